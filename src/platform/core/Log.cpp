@@ -1,0 +1,48 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+
+namespace Platform {
+
+namespace {
+Log::Sink& CurrentSink() {
+    static Log::Sink sink;
+    return sink;
+}
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "log";
+}
+} // namespace
+
+void Log::Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
+void Log::Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
+void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+
+void Log::Write(LogLevel level, std::string_view message, const Object* context) {
+    if (const Sink& sink = CurrentSink()) {
+        sink(level, message, context);
+    } else {
+        WriteToStderr(level, message, context);
+    }
+}
+
+Log::Sink Log::SetSink(Sink sink) {
+    Sink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return previous;
+}
+
+void Log::WriteToStderr(LogLevel level, std::string_view message, const Object*) {
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+}
+
+} // namespace Platform

@@ -1,0 +1,248 @@
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace Platform {
+
+SceneManager::SceneManager() {
+    _owned.push_back(std::make_unique<Scene>("DontDestroyOnLoad", "", -1));
+    _dontDestroyOnLoad = _owned.back().get();
+    _dontDestroyOnLoad->_loaded = true;
+}
+
+SceneManager::~SceneManager() = default;
+
+void SceneManager::SetBuildList(std::vector<BuildEntry> entries) { _buildList = std::move(entries); }
+
+int SceneManager::GetBuildIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < _buildList.size(); ++i) {
+        if (_buildList[i].name == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::Failed(std::string error) {
+    Log::Error(error);
+    auto operation = std::make_shared<AsyncOperation>();
+    operation->Complete(std::move(error));
+    return operation;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+    const int index = GetBuildIndex(name);
+    if (index < 0) {
+        return Failed(fmt::format("Scene '{}' is not in the build list (assets/build.json); add it there to load it", name));
+    }
+    return LoadSceneAsync(index, mode);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= _buildList.size()) {
+        return Failed(fmt::format("Build index {} is outside the build list of {} scenes", buildIndex, _buildList.size()));
+    }
+    auto operation = std::make_shared<AsyncOperation>();
+    _pending.push_back(Pending{Pending::Kind::Load, buildIndex, mode, nullptr, operation});
+    return operation;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
+    if (std::find(_loaded.begin(), _loaded.end(), &scene) == _loaded.end()) {
+        return Failed(fmt::format("Scene '{}' is not loaded and cannot be unloaded", scene.Name()));
+    }
+    auto operation = std::make_shared<AsyncOperation>();
+    operation->SetScene(&scene);
+    _pending.push_back(Pending{Pending::Kind::Unload, scene.BuildIndex(), LoadSceneMode::Additive, &scene, operation});
+    return operation;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
+    Scene* scene = GetSceneByName(name);
+    if (scene == nullptr) {
+        return Failed(fmt::format("Scene '{}' is not loaded and cannot be unloaded", name));
+    }
+    return UnloadSceneAsync(*scene);
+}
+
+Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode, std::string* errorOut) {
+    std::string error;
+    Scene* scene = nullptr;
+    const int index = GetBuildIndex(name);
+    if (index < 0) {
+        error = fmt::format("Scene '{}' is not in the build list (assets/build.json); add it there to load it", name);
+    } else {
+        scene = LoadNow(index, mode, error);
+    }
+    if (scene == nullptr) {
+        Log::Error(error);
+        if (errorOut != nullptr) {
+            *errorOut = error;
+        }
+    }
+    return scene;
+}
+
+Scene* SceneManager::GetSceneByName(std::string_view name) const {
+    for (Scene* scene : _loaded) {
+        if (scene->Name() == name) {
+            return scene;
+        }
+    }
+    return nullptr;
+}
+
+bool SceneManager::SetActiveScene(Scene& scene) {
+    if (!scene.IsLoaded() || &scene == _dontDestroyOnLoad) {
+        return false;
+    }
+    _active = &scene;
+    return true;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object) {
+    if (object.GetTransform().Parent() != nullptr) {
+        Log::Warning("DontDestroyOnLoad only works for root objects", &object);
+        return;
+    }
+    MoveGameObjectToScene(object, *_dontDestroyOnLoad);
+}
+
+void SceneManager::MoveGameObjectToScene(GameObject& object, Scene& scene) {
+    if (object.GetTransform().Parent() != nullptr) {
+        Log::Warning("Only root objects can move to another scene", &object);
+        return;
+    }
+    if (object.GetScene() == &scene) {
+        return;
+    }
+    if (Scene* old = object.GetScene()) {
+        old->RemoveRoot(object);
+    }
+    object.SetSceneRecursive(scene);
+    scene.AddRoot(object, scene.RootCount());
+}
+
+Scene& SceneManager::CreateScene(std::string name) {
+    _owned.push_back(std::make_unique<Scene>(std::move(name), "", -1));
+    Scene& scene = *_owned.back();
+    scene._loaded = true;
+    _loaded.push_back(&scene);
+    return scene;
+}
+
+void SceneManager::ProcessPending() {
+    if (_pending.empty()) {
+        return;
+    }
+    Pending next = std::move(_pending.front());
+    _pending.pop_front();
+    if (next.kind == Pending::Kind::Load) {
+        std::string error;
+        Scene* scene = LoadNow(next.buildIndex, next.mode, error);
+        if (scene == nullptr) {
+            Log::Error(error);
+        }
+        next.operation->SetScene(scene);
+        next.operation->Complete(std::move(error));
+    } else {
+        // The scene may have gone since the request (a single-mode load, an earlier unload).
+        if (std::find(_loaded.begin(), _loaded.end(), next.scene) != _loaded.end()) {
+            UnloadNow(*next.scene);
+            next.operation->Complete();
+        } else {
+            next.operation->Complete("The scene was already unloaded");
+        }
+    }
+}
+
+Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode, std::string& error) {
+    if (_builder == nullptr) {
+        error = "No scene builder is installed: the asset database was not set up";
+        return nullptr;
+    }
+    const BuildEntry& entry = _buildList[static_cast<std::size_t>(buildIndex)];
+    auto owned = std::make_unique<Scene>(entry.name, entry.path, buildIndex);
+    Scene& scene = *owned;
+    bool built = false;
+    {
+        Engine::WakingSuspended suspended;
+        built = _builder->BuildScene(entry, scene, error);
+        if (!built) {
+            Engine& engine = Engine::Current();
+            while (!scene._roots.empty()) {
+                engine.DestroyImmediate(*scene._roots.back());
+            }
+        }
+    }
+    if (!built) {
+        return nullptr;
+    }
+    if (mode == LoadSceneMode::Single) {
+        while (!_loaded.empty()) {
+            UnloadNow(*_loaded.back());
+        }
+    }
+    _owned.push_back(std::move(owned));
+    scene._loaded = true;
+    _loaded.push_back(&scene);
+    if (mode == LoadSceneMode::Single || _active == nullptr) {
+        _active = &scene;
+    }
+    Engine& engine = Engine::Current();
+    // Wake the roots as they stand; objects created by Awake join the scene on their own.
+    const std::vector<GameObject*> roots = scene._roots;
+    for (GameObject* root : roots) {
+        if (Object::Resolve(root->Handle()) != nullptr) {
+            engine.Wake(*root);
+        }
+    }
+    SceneLoaded.Raise(scene);
+    return &scene;
+}
+
+void SceneManager::UnloadNow(Scene& scene) {
+    Engine& engine = Engine::Current();
+    while (!scene._roots.empty()) {
+        engine.DestroyImmediate(*scene._roots.front());
+    }
+    std::erase(_loaded, &scene);
+    scene._loaded = false;
+    if (_active == &scene) {
+        _active = _loaded.empty() ? nullptr : _loaded.front();
+    }
+    SceneUnloaded.Raise(scene);
+    std::unique_ptr<Scene> doomed = Detach(scene);
+}
+
+std::unique_ptr<Scene> SceneManager::Detach(Scene& scene) {
+    for (auto it = _owned.begin(); it != _owned.end(); ++it) {
+        if (it->get() == &scene) {
+            std::unique_ptr<Scene> result = std::move(*it);
+            _owned.erase(it);
+            return result;
+        }
+    }
+    return nullptr;
+}
+
+void SceneManager::Shutdown() {
+    _pending.clear();
+    while (!_loaded.empty()) {
+        UnloadNow(*_loaded.back());
+    }
+    Engine& engine = Engine::Current();
+    while (!_dontDestroyOnLoad->_roots.empty()) {
+        engine.DestroyImmediate(*_dontDestroyOnLoad->_roots.front());
+    }
+    _active = nullptr;
+}
+
+} // namespace Platform
