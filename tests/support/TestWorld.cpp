@@ -1,6 +1,7 @@
 #include "support/TestWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Random.h"
 
@@ -18,10 +19,9 @@ void TestWorld::Step(int frames) {
 }
 
 void TestWorld::RunFor(float seconds) {
-    const double end = _clock.Now() + static_cast<double>(seconds) - 1e-9;
-    while (_clock.Now() < end) {
-        Step();
-    }
+    // Count frames rather than compare sums of float steps, which drift below the target.
+    const double frames = std::ceil(static_cast<double>(seconds) / static_cast<double>(_frameTime) - 1e-4);
+    Step(static_cast<int>(frames));
 }
 
 LogCapture::LogCapture() {

@@ -20,7 +20,7 @@ public:
     float FrameTime() const { return _frameTime; }
 
     void Step(int frames = 1);
-    // Steps frames until at least `seconds` of real (clock) time have passed.
+    // Steps as many frames as `seconds` takes at the frame time (rounded up).
     void RunFor(float seconds);
     // Steps until the predicate holds or maxFrames pass; returns whether it held.
     template <class Predicate>

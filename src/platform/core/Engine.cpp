@@ -65,8 +65,7 @@ void Engine::RemoveModule(EngineModule& module) { std::erase(_modules, &module);
 void Engine::Step() {
     Time::State& time = Time::Current();
     const double now = _clock->Now();
-    const double unscaled = _firstFrame ? 0.0 : std::max(0.0, now - _lastNow);
-    _firstFrame = false;
+    const double unscaled = std::max(0.0, now - _lastNow);
     _lastNow = now;
 
     const double capped = std::min(unscaled, static_cast<double>(time.maximumDeltaTime));

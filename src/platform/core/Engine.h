@@ -113,7 +113,6 @@ private:
     double _startTime = 0.0;
     double _lastNow = 0.0;
     double _fixedAccumulator = 0.0;
-    bool _firstFrame = true;
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Behaviour*> _behaviours; // in enable order; null where one left during a frame

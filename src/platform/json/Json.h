@@ -15,7 +15,7 @@ using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::strin
                                   std::uint64_t, float>;
 
 // Strict RFC 8259 parsing (no comments, no trailing commas). Never throws: on failure returns nullopt
-// and sets `error` to a message with the line and column, e.g.
+// and sets `error` to a message with the line and column (columns count bytes), e.g.
 // "parse error at line 3, column 10: syntax error while parsing value - invalid literal; last read: ...".
 // A number beyond single precision ("1e39") is an error too.
 std::optional<Json> JsonParse(std::string_view text, std::string& error);

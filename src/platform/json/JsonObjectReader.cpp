@@ -2,7 +2,8 @@
 
 namespace Platform {
 
-JsonObjectReader::JsonObjectReader(const Json& object, std::string path) : _object(object), _path(std::move(path)) {
+JsonObjectReader::JsonObjectReader(const Json& object, std::string path)
+    : _object(object), _path(std::move(path)) {
     if (!_object.is_object()) {
         Mismatch(_path, "object", _object);
     }

@@ -34,7 +34,9 @@ concept JsonReadableRecord = std::is_class_v<T> && requires(T& record, JsonObjec
 class JsonObjectReader {
 public:
     // `path` prefixes every message, for a reader of a nested object ("Levels[2].Name: ...").
+    // The reader keeps a reference to `object`, so a temporary is refused.
     explicit JsonObjectReader(const Json& object, std::string path = {});
+    JsonObjectReader(Json&&, std::string = {}) = delete;
 
     // True when the member was present and assigned to `field`.
     template <class T>
@@ -43,9 +45,9 @@ public:
         return member != nullptr && Read(*member, field, MemberPath(name));
     }
 
-    // The visitor form used by a record's Fields.
-    template <class T>
-    void operator()(std::string_view name, T& field) {
+    // The visitor form used by a record's Fields; trailing tool markers are ignored.
+    template <class T, class... Markers>
+    void operator()(std::string_view name, T& field, const Markers&...) {
         Get(name, field);
     }
 
@@ -132,7 +134,8 @@ bool JsonObjectReader::Read(const Json& json, T& field, const std::string& path)
             return false;
         }
     } else {
-        static_assert(sizeof(T) == 0, "not readable from JSON: give the record a Fields visitor or the enum an EnumInfo");
+        static_assert(sizeof(T) == 0,
+                      "not readable from JSON: give the record a Fields visitor or the enum an EnumInfo");
     }
     return true;
 }
@@ -154,8 +157,8 @@ bool JsonObjectReader::ReadInteger(const Json& json, T& field, const std::string
         fits = number >= static_cast<double>(Limits::min()) && number < std::ldexp(1.0, Limits::digits);
     }
     if (!fits) {
-        return Fail(path, JsonDump(json, false) + " is out of range (" + std::to_string(Limits::min()) + " to " +
-                              std::to_string(Limits::max()) + ")");
+        return Fail(path, JsonDump(json, false) + " is out of range (" + std::to_string(Limits::min()) +
+                              " to " + std::to_string(Limits::max()) + ")");
     }
     if (json.is_number_unsigned()) {
         field = static_cast<T>(json.get<std::uint64_t>());

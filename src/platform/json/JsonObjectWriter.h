@@ -24,7 +24,10 @@ concept JsonWritableRecord = std::is_class_v<T> && requires(T& record, JsonObjec
 };
 
 template <class T>
-concept JsonArrayType = requires { typename T::value_type; } && std::same_as<T, std::vector<typename T::value_type>>;
+concept JsonArrayType = requires {
+    typename T::value_type;
+}
+&&std::same_as<T, std::vector<typename T::value_type>>;
 
 // Builds one JSON object member by member, in the order they are added. Supported values: bool,
 // integers, floats (written in single precision; NaN and infinities become null), strings, enums
@@ -38,9 +41,10 @@ public:
         return *this;
     }
 
-    // The visitor form used by a record's Fields.
-    template <class T>
-    void operator()(std::string_view name, const T& value) {
+    // The visitor form used by a record's Fields. Trailing arguments are tool markers (ranges,
+    // tooltips) that other visitors of the same Fields may read; JSON ignores them.
+    template <class T, class... Markers>
+    void operator()(std::string_view name, const T& value, const Markers&...) {
         Add(name, value);
     }
 
@@ -86,7 +90,8 @@ Json JsonObjectWriter::ToJson(const T& value) {
         writer.AddFields(value);
         return writer.Take();
     } else {
-        static_assert(sizeof(T) == 0, "not writable as JSON: give the record a Fields visitor or the enum an EnumInfo");
+        static_assert(sizeof(T) == 0,
+                      "not writable as JSON: give the record a Fields visitor or the enum an EnumInfo");
     }
 }
 

@@ -22,20 +22,27 @@ struct FloatCase {
     const char* text;
 };
 
+void PrintTo(const FloatCase& c, std::ostream* out) {
+    *out << c.text;
+}
+
 class JsonFloatFormat : public testing::TestWithParam<FloatCase> {};
 
 TEST_P(JsonFloatFormat, PrintsShortestSinglePrecisionAndReadsBackExactly) {
     const FloatCase& c = GetParam();
     EXPECT_EQ(JsonDump(Json(c.value), false), c.text);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(ParseFloat(c.text)), std::bit_cast<std::uint32_t>(c.value)) << c.text;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(ParseFloat(c.text)), std::bit_cast<std::uint32_t>(c.value))
+        << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JsonFloatFormat,
-                         testing::Values(FloatCase{42.5f, "42.5"}, FloatCase{0.0f, "0.0"}, FloatCase{-0.0f, "-0.0"},
-                                         FloatCase{1.0f, "1.0"}, FloatCase{-3.0f, "-3.0"}, FloatCase{0.1f, "0.1"},
-                                         FloatCase{1.0f / 3.0f, "0.33333334"}, FloatCase{123456.7f, "123456.7"},
-                                         FloatCase{999999.9f, "999999.9"}, FloatCase{1e6f, "1e+06"},
-                                         FloatCase{16777216.0f, "1.6777216e+07"}, FloatCase{1e-7f, "1e-07"},
+                         testing::Values(FloatCase{42.5f, "42.5"}, FloatCase{0.0f, "0.0"},
+                                         FloatCase{-0.0f, "-0.0"}, FloatCase{1.0f, "1.0"},
+                                         FloatCase{-3.0f, "-3.0"}, FloatCase{0.1f, "0.1"},
+                                         FloatCase{1.0f / 3.0f, "0.33333334"},
+                                         FloatCase{123456.7f, "123456.7"}, FloatCase{999999.9f, "999999.9"},
+                                         FloatCase{1e6f, "1e+06"}, FloatCase{16777216.0f, "1.6777216e+07"},
+                                         FloatCase{1e-7f, "1e-07"},
                                          FloatCase{std::numeric_limits<float>::max(), "3.4028235e+38"},
                                          FloatCase{std::numeric_limits<float>::min(), "1.1754944e-38"},
                                          FloatCase{std::numeric_limits<float>::denorm_min(), "1e-45"}));
@@ -85,12 +92,17 @@ TEST(JsonDump, IndentedAndCompactLayouts) {
                                     "    \"x\": 0.0\n"
                                     "  }\n"
                                     "}");
-    EXPECT_EQ(JsonDump(json, false), R"({"name":"truck","wheels":[1,2.5,true,null],"empty":{},"none":[],"nested":{"x":0.0}})");
+    EXPECT_EQ(JsonDump(json, false),
+              R"({"name":"truck","wheels":[1,2.5,true,null],"empty":{},"none":[],"nested":{"x":0.0}})");
 }
 
 TEST(JsonDump, KeepsUtf8AndReplacesInvalidBytes) {
     EXPECT_EQ(JsonDump(Json("caf\xC3\xA9"), false), "\"caf\xC3\xA9\"");
-    EXPECT_EQ(JsonDump(Json("a\xFF" "b"), false), "\"a\xEF\xBF\xBD" "b\"");
+    EXPECT_EQ(JsonDump(Json("a\xFF"
+                            "b"),
+                       false),
+              "\"a\xEF\xBF\xBD"
+              "b\"");
 }
 
 TEST(JsonMemberOrder, ParsedDocumentKeepsItsOrder) {

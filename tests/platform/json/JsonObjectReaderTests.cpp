@@ -1,6 +1,5 @@
-#include "platform/json/JsonObjectReader.h"
-
 #include "JsonTestRecords.h"
+#include "platform/json/JsonObjectReader.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -60,8 +59,8 @@ TEST(JsonObjectReader, EnumEveryMemberByNameRoundTrip) {
 TEST(JsonObjectReader, MissingMembersKeepDefaultsAndUnknownMembersAreIgnored) {
     Profile read;
     std::string error;
-    ASSERT_TRUE(JsonDeserialize(R"({"Unknown":{"deep":[1,2]},"Lives":9,"Sound":{"Muted":true,"Extra":"x"},"zzz":null})",
-                                read, error))
+    ASSERT_TRUE(JsonDeserialize(
+        R"({"Unknown":{"deep":[1,2]},"Lives":9,"Sound":{"Muted":true,"Extra":"x"},"zzz":null})", read, error))
         << error;
     Profile expected;
     expected.Lives = 9;
@@ -95,6 +94,10 @@ struct ReadCase {
     std::function<void(Profile&)> expect = [](Profile&) {};
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.json;
+}
+
 class JsonObjectReaderCases : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(JsonObjectReaderCases, MessageAndResult) {
@@ -110,27 +113,27 @@ TEST_P(JsonObjectReaderCases, MessageAndResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Integers, JsonObjectReaderCases,
-    testing::Values(ReadCase{R"({"CurrentLevel":"3"})", "CurrentLevel: expected integer, got string"},
-                    ReadCase{R"({"CurrentLevel":null})", "CurrentLevel: expected integer, got null"},
-                    ReadCase{R"({"CurrentLevel":3.5})", "CurrentLevel: expected integer, got 3.5"},
-                    ReadCase{R"({"CurrentLevel":3.0})", "", [](Profile& p) { p.CurrentLevel = 3; }},
-                    ReadCase{R"({"CurrentLevel":-2e9})", "", [](Profile& p) { p.CurrentLevel = -2000000000; }},
-                    ReadCase{R"({"CurrentLevel":-2147483648})", "",
-                             [](Profile& p) { p.CurrentLevel = -2147483647 - 1; }},
-                    ReadCase{R"({"CurrentLevel":2147483648})",
-                             "CurrentLevel: 2147483648 is out of range (-2147483648 to 2147483647)"},
-                    ReadCase{R"({"CurrentLevel":3e9})",
-                             "CurrentLevel: 3e+09 is out of range (-2147483648 to 2147483647)"},
-                    ReadCase{R"({"Lives":-1})", "Lives: -1 is out of range (0 to 255)"},
-                    ReadCase{R"({"Lives":256})", "Lives: 256 is out of range (0 to 255)"},
-                    ReadCase{R"({"Lives":255})", "", [](Profile& p) { p.Lives = 255; }},
-                    ReadCase{R"({"Coins":18446744073709551615})",
-                             "Coins: 18446744073709551615 is out of range (-9223372036854775808 to "
-                             "9223372036854775807)"},
-                    ReadCase{R"({"Coins":9.223372e18})",
-                             "Coins: 9.223372e+18 is out of range (-9223372036854775808 to 9223372036854775807)"},
-                    ReadCase{R"({"Coins":-9.223372e18})", "",
-                             [](Profile& p) { p.Coins = std::numeric_limits<std::int64_t>::min(); }}));
+    testing::Values(
+        ReadCase{R"({"CurrentLevel":"3"})", "CurrentLevel: expected integer, got string"},
+        ReadCase{R"({"CurrentLevel":null})", "CurrentLevel: expected integer, got null"},
+        ReadCase{R"({"CurrentLevel":3.5})", "CurrentLevel: expected integer, got 3.5"},
+        ReadCase{R"({"CurrentLevel":3.0})", "", [](Profile& p) { p.CurrentLevel = 3; }},
+        ReadCase{R"({"CurrentLevel":-2e9})", "", [](Profile& p) { p.CurrentLevel = -2000000000; }},
+        ReadCase{R"({"CurrentLevel":-2147483648})", "", [](Profile& p) { p.CurrentLevel = -2147483647 - 1; }},
+        ReadCase{R"({"CurrentLevel":2147483648})",
+                 "CurrentLevel: 2147483648 is out of range (-2147483648 to 2147483647)"},
+        ReadCase{R"({"CurrentLevel":3e9})",
+                 "CurrentLevel: 3e+09 is out of range (-2147483648 to 2147483647)"},
+        ReadCase{R"({"Lives":-1})", "Lives: -1 is out of range (0 to 255)"},
+        ReadCase{R"({"Lives":256})", "Lives: 256 is out of range (0 to 255)"},
+        ReadCase{R"({"Lives":255})", "", [](Profile& p) { p.Lives = 255; }},
+        ReadCase{R"({"Coins":18446744073709551615})",
+                 "Coins: 18446744073709551615 is out of range (-9223372036854775808 to "
+                 "9223372036854775807)"},
+        ReadCase{R"({"Coins":9.223372e18})",
+                 "Coins: 9.223372e+18 is out of range (-9223372036854775808 to 9223372036854775807)"},
+        ReadCase{R"({"Coins":-9.223372e18})", "",
+                 [](Profile& p) { p.Coins = std::numeric_limits<std::int64_t>::min(); }}));
 
 INSTANTIATE_TEST_SUITE_P(
     Scalars, JsonObjectReaderCases,
@@ -146,37 +149,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Enums, JsonObjectReaderCases,
-    testing::Values(ReadCase{R"({"Complete":"Perfect"})", "", [](Profile& p) { p.Complete = CompleteType::Perfect; }},
-                    ReadCase{R"({"Complete":5})", "", [](Profile& p) { p.Complete = CompleteType::Skipped; }},
-                    ReadCase{R"({"Complete":"perfect"})",
-                             R"(Complete: unknown name "perfect" (expected one of: Normal, Perfect, Skipped))"},
-                    ReadCase{R"({"Complete":3})", "Complete: 3 is not a value of this enumeration"},
-                    ReadCase{R"({"Complete":1.5})", "Complete: expected integer, got 1.5"},
-                    ReadCase{R"({"Complete":true})", "Complete: expected name or integer, got boolean"}));
+    testing::Values(
+        ReadCase{R"({"Complete":"Perfect"})", "", [](Profile& p) { p.Complete = CompleteType::Perfect; }},
+        ReadCase{R"({"Complete":5})", "", [](Profile& p) { p.Complete = CompleteType::Skipped; }},
+        ReadCase{R"({"Complete":"perfect"})",
+                 R"(Complete: unknown name "perfect" (expected one of: Normal, Perfect, Skipped))"},
+        ReadCase{R"({"Complete":3})", "Complete: 3 is not a value of this enumeration"},
+        ReadCase{R"({"Complete":1.5})", "Complete: expected integer, got 1.5"},
+        ReadCase{R"({"Complete":true})", "Complete: expected name or integer, got boolean"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Containers, JsonObjectReaderCases,
-    testing::Values(ReadCase{R"({"Scores":[4,5,6]})", "", [](Profile& p) { p.Scores = {4, 5, 6}; }},
-                    ReadCase{R"({"Scores":[]})", "", [](Profile& p) { p.Scores.clear(); }},
-                    ReadCase{R"({"Scores":[4,"x",6.5]})",
-                             "Scores[1]: expected integer, got string; Scores[2]: expected integer, got 6.5"},
-                    ReadCase{R"({"Scores":{}})", "Scores: expected array, got object"},
-                    ReadCase{R"({"Sound":{"Volume":"loud","Muted":true}})", "Sound.Volume: expected number, got string",
-                             [](Profile& p) { p.Sound.Muted = true; }},
-                    ReadCase{R"({"Sound":[]})", "Sound: expected object, got array"},
-                    ReadCase{R"({"Levels":[{"Name":"A"},{"Name":"B","Complete":"Gold"}]})",
-                             R"(Levels[1].Complete: unknown name "Gold" (expected one of: Normal, Perfect, Skipped))"}));
+    testing::Values(
+        ReadCase{R"({"Scores":[4,5,6]})", "",
+                 [](Profile& p) {
+                     p.Scores = {4, 5, 6};
+                 }},
+        ReadCase{R"({"Scores":[]})", "", [](Profile& p) { p.Scores.clear(); }},
+        ReadCase{R"({"Scores":[4,"x",6.5]})",
+                 "Scores[1]: expected integer, got string; Scores[2]: expected integer, got 6.5"},
+        ReadCase{R"({"Scores":{}})", "Scores: expected array, got object"},
+        ReadCase{R"({"Sound":{"Volume":"loud","Muted":true}})", "Sound.Volume: expected number, got string",
+                 [](Profile& p) { p.Sound.Muted = true; }},
+        ReadCase{R"({"Sound":[]})", "Sound: expected object, got array"},
+        ReadCase{R"({"Levels":[{"Name":"A"},{"Name":"B","Complete":"Gold"}]})",
+                 R"(Levels[1].Complete: unknown name "Gold" (expected one of: Normal, Perfect, Skipped))"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, JsonObjectReaderCases,
-    testing::Values(ReadCase{"[1,2]", "expected object, got array"},
-                    ReadCase{R"("text")", "expected object, got string"},
-                    ReadCase{R"({"CurrentLevel":"a","Lives":2,"Name":false})",
-                             "CurrentLevel: expected integer, got string; Name: expected string, got boolean",
-                             [](Profile& p) { p.Lives = 2; }},
-                    ReadCase{R"({"CurrentLevel":1,)",
-                             "parse error at line 1, column 19: syntax error while parsing object key - unexpected "
-                             "end of input; expected string literal"}));
+    testing::Values(
+        ReadCase{"[1,2]", "expected object, got array"}, ReadCase{R"("text")", "expected object, got string"},
+        ReadCase{R"({"CurrentLevel":"a","Lives":2,"Name":false})",
+                 "CurrentLevel: expected integer, got string; Name: expected string, got boolean",
+                 [](Profile& p) { p.Lives = 2; }},
+        ReadCase{R"({"CurrentLevel":1,)",
+                 "parse error at line 1, column 19: syntax error while parsing object key - unexpected "
+                 "end of input; expected string literal"}));
 
 TEST(JsonObjectReader, NestedReaderPrefixesItsPath) {
     const Json json = Json::object({{"Volume", true}});

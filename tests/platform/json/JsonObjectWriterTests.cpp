@@ -1,6 +1,5 @@
-#include "platform/json/JsonObjectWriter.h"
-
 #include "JsonTestRecords.h"
+#include "platform/json/JsonObjectWriter.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -11,6 +10,15 @@ namespace Platform {
 namespace {
 
 using JsonTest::CompleteType;
+
+// A component's Fields takes the engine's own visitor: it must not pass for a plain JSON record.
+struct OtherVisitor {};
+struct Component {
+    void Fields(OtherVisitor&) {}
+};
+static_assert(JsonWritableRecord<JsonTest::UserContext>);
+static_assert(!JsonWritableRecord<Component>);
+static_assert(!JsonWritableRecord<int>);
 
 TEST(JsonObjectWriter, RecordIndentedInDeclarationOrder) {
     const JsonTest::UserContext context{.CurrentLevel = 3, .HapticEnabled = true};
@@ -45,8 +53,9 @@ TEST(JsonObjectWriter, ScalarsAtTheirLimits) {
                                  .Add("raw", Json::array({1, "x"}))
                                  .Add("empty", std::vector<int>{})
                                  .Dump(false);
-    EXPECT_EQ(text, R"({"min":-9223372036854775808,"max":18446744073709551615,"literal":"text","view":"view",)"
-                    R"("flags":[true,false],"raw":[1,"x"],"empty":[]})");
+    EXPECT_EQ(text,
+              R"({"min":-9223372036854775808,"max":18446744073709551615,"literal":"text","view":"view",)"
+              R"("flags":[true,false],"raw":[1,"x"],"empty":[]})");
 }
 
 TEST(JsonObjectWriter, EnumValueWithoutANameKeepsItsNumber) {

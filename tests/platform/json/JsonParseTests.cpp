@@ -26,6 +26,10 @@ struct ParseErrorCase {
     const char* error;
 };
 
+void PrintTo(const ParseErrorCase& c, std::ostream* out) {
+    *out << testing::PrintToString(std::string(c.text));
+}
+
 class JsonParseErrors : public testing::TestWithParam<ParseErrorCase> {};
 
 TEST_P(JsonParseErrors, SaysWhatAndWhere) {
@@ -38,25 +42,33 @@ TEST_P(JsonParseErrors, SaysWhatAndWhere) {
 INSTANTIATE_TEST_SUITE_P(
     Table, JsonParseErrors,
     testing::Values(
-        ParseErrorCase{"", "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; "
-                           "expected '[', '{', or a literal"},
-        ParseErrorCase{R"({"a": x})", "parse error at line 1, column 7: syntax error while parsing value - invalid "
-                                      "literal; last read: '\"a\": x'"},
-        ParseErrorCase{"{\n  \"a\": 1,\n  \"b\": tru\n}", "parse error at line 3, column 11: syntax error while "
-                                                          "parsing value - invalid literal; last read: '\"b\": tru<U+000A>'"},
-        ParseErrorCase{"[1, 2,]", "parse error at line 1, column 7: syntax error while parsing value - unexpected "
-                                  "']'; expected '[', '{', or a literal"},
-        ParseErrorCase{"{} {}", "parse error at line 1, column 4: syntax error while parsing value - unexpected '{'; "
-                                "expected end of input"},
-        ParseErrorCase{"// note\n{}", "parse error at line 1, column 1: syntax error while parsing value - invalid "
-                                      "literal; last read: '/'"},
+        ParseErrorCase{
+            "",
+            "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; "
+            "expected '[', '{', or a literal"},
+        ParseErrorCase{R"({"a": x})",
+                       "parse error at line 1, column 7: syntax error while parsing value - invalid "
+                       "literal; last read: '\"a\": x'"},
+        ParseErrorCase{"{\n  \"a\": 1,\n  \"b\": tru\n}",
+                       "parse error at line 3, column 11: syntax error while "
+                       "parsing value - invalid literal; last read: '\"b\": tru<U+000A>'"},
+        ParseErrorCase{"[1, 2,]",
+                       "parse error at line 1, column 7: syntax error while parsing value - unexpected "
+                       "']'; expected '[', '{', or a literal"},
+        ParseErrorCase{"{} {}",
+                       "parse error at line 1, column 4: syntax error while parsing value - unexpected '{'; "
+                       "expected end of input"},
+        ParseErrorCase{"// note\n{}",
+                       "parse error at line 1, column 1: syntax error while parsing value - invalid "
+                       "literal; last read: '/'"},
         ParseErrorCase{"[\n 1,\n 1e39]", "number overflow parsing '1e39' at line 3, column 2"},
         ParseErrorCase{"{\"a\":1}\n\0garbage"sv, "parse error at line 2, column 1: unexpected NUL byte"}));
 
 // The JSONTestSuite: y_ files must parse, n_ files must be rejected, i_ files may go either way;
 // none may crash, and whatever is accepted prints and re-parses to the same value.
 TEST(JsonParse, ConformanceSuite) {
-    const std::filesystem::path folder = std::filesystem::path(QUORVANE_SHARED_TESTDATA_DIR) / "JSONTestSuite/test_parsing";
+    const std::filesystem::path folder =
+        std::filesystem::path(QUORVANE_SHARED_TESTDATA_DIR) / "JSONTestSuite/test_parsing";
     if (!std::filesystem::is_directory(folder)) {
         GTEST_SKIP() << "no conformance suite at " << folder;
     }

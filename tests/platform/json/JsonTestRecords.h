@@ -29,7 +29,7 @@ struct Audio {
 
     template <class Visitor>
     void Fields(Visitor& v) {
-        v("Volume", Volume);
+        v("Volume", Volume, "a tool marker, ignored by JSON");
         v("Muted", Muted);
     }
     bool operator==(const Audio&) const = default;
@@ -82,5 +82,6 @@ struct Profile {
 
 template <>
 struct Platform::EnumInfo<JsonTest::CompleteType> {
-    static constexpr std::array entries{EnumEntry{0, "Normal"}, EnumEntry{1, "Perfect"}, EnumEntry{5, "Skipped"}};
+    static constexpr std::array entries{EnumEntry{0, "Normal"}, EnumEntry{1, "Perfect"},
+                                        EnumEntry{5, "Skipped"}};
 };

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Event.h"
+
+namespace {
+using namespace Platform;
+
+TEST(EventTest, SubscriptionEndsWithItsHolder) {
+    Event<int> event;
+    int sum = 0;
+    {
+        Subscription subscription = event.Subscribe([&](int v) { sum += v; });
+        event.Raise(2);
+        EXPECT_TRUE(event.HasSubscribers());
+    }
+    event.Raise(5);
+    EXPECT_EQ(sum, 2);
+    EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(EventTest, RaisingWithNoSubscribersDoesNothing) {
+    Event<> event;
+    event.Raise();
+    EXPECT_EQ(event.SubscriberCount(), 0u);
+}
+
+TEST(EventTest, HandlersMayUnsubscribeAndSubscribeWhileRaised) {
+    Event<> event;
+    std::vector<int> calls;
+    Subscription first;
+    Subscription second;
+    Subscription late;
+    first = event.Subscribe([&] {
+        calls.push_back(1);
+        first.Reset();  // itself
+        second.Reset(); // a later one: not called in this raise
+        late = event.Subscribe([&] { calls.push_back(3); });
+    });
+    second = event.Subscribe([&] { calls.push_back(2); });
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1}));
+    event.Raise();
+    EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+TEST(EventTest, SubscriptionOutlivingItsEventIsHarmless) {
+    Subscription subscription;
+    {
+        auto event = std::make_unique<Event<>>();
+        subscription = event->Subscribe([] {});
+        EXPECT_TRUE(subscription.Active());
+    }
+    EXPECT_FALSE(subscription.Active());
+    subscription.Reset();
+}
+
+} // namespace
