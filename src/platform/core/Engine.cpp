@@ -412,15 +412,25 @@ void Engine::FinishEntry(std::size_t index) {
     _routinesDirty = true;
 }
 
+void Engine::CancelEntry(std::size_t index) {
+    RoutineEntry& entry = _routines[index];
+    if (!entry.running) {
+        FinishEntry(index);
+        return;
+    }
+    // It is on the stack: its frame goes when it returns. The owner may die before then.
+    entry.cancelled = true;
+    if (entry.owner != nullptr && entry.owner->_routineCount > 0) {
+        --entry.owner->_routineCount;
+    }
+    entry.owner = nullptr;
+}
+
 void Engine::StopRoutine(Behaviour& owner, RoutineId id) {
     for (std::size_t i = 0; i < _routines.size(); ++i) {
         RoutineEntry& entry = _routines[i];
         if (entry.id == id && entry.owner == &owner && entry.handle) {
-            if (entry.running) {
-                entry.cancelled = true;
-            } else {
-                FinishEntry(i);
-            }
+            CancelEntry(i);
             return;
         }
     }
@@ -433,11 +443,7 @@ void Engine::StopAllRoutines(Behaviour& owner) {
     for (std::size_t i = 0; i < _routines.size(); ++i) {
         RoutineEntry& entry = _routines[i];
         if (entry.owner == &owner && entry.handle) {
-            if (entry.running) {
-                entry.cancelled = true; // it is on the stack: end it when it returns
-            } else {
-                FinishEntry(i);
-            }
+            CancelEntry(i);
         }
     }
 }

@@ -98,6 +98,7 @@ private:
     void ResumeRoutines();
     bool IsReady(const RoutineWait& wait) const;
     void FinishEntry(std::size_t index);
+    void CancelEntry(std::size_t index);
     void RunRoutine(std::size_t index, Routine::promise_type& promise);
 
     void FlushStarts();
