@@ -1,0 +1,160 @@
+#include "platform/sdk/DesktopSdk.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/json/JsonObjectWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+// Real time is a sum of float frame steps; without a little slack a 3 s advertisement would close
+// one frame late.
+constexpr double DueTolerance = 1e-6;
+} // namespace
+
+DesktopSdk::DesktopSdk(std::filesystem::path dataFolder) : DesktopSdk(std::move(dataFolder), AdSettings{}) {}
+
+DesktopSdk::DesktopSdk(std::filesystem::path dataFolder, const AdSettings& ads)
+    : _eventsPath(dataFolder.empty() ? std::filesystem::path() : dataFolder / EventsFileName), _ads(ads) {}
+
+DesktopSdk::~DesktopSdk() = default;
+
+void DesktopSdk::Initialise(const SdkConfiguration& configuration) {
+    // The key itself goes nowhere: neither the log nor the events file.
+    const bool keySet = !configuration.applicationKey.empty();
+    if (_initialised) {
+        Log::Warning("publishing SDK: Initialise called again; it runs once per process");
+    }
+    if (!keySet) {
+        Log::Warning(
+            "publishing SDK: no application key (set QUORVANE_SDK_KEY, or the QUORVANE_SDK_KEY CMake "
+            "cache entry when building)");
+    } else if (!IsWellFormedSdkKey(configuration.applicationKey)) {
+        Log::Warning("publishing SDK: the application key is not seven lowercase letters");
+    }
+    _initialised = true;
+    Append(JsonObjectWriter().Add("call", "initialise").Add("key_set", keySet));
+    Log::InfoFormat("publishing SDK (desktop): initialised, events go to {}",
+                    _eventsPath.empty() ? std::string("nowhere") : _eventsPath.string());
+}
+
+void DesktopSdk::TrackLevelStarted(int level) {
+    Append(JsonObjectWriter().Add("call", "level_started").Add("level", level));
+}
+
+void DesktopSdk::TrackLevelCompleted(std::string_view tag, int level, int score, std::string_view extra) {
+    Append(JsonObjectWriter()
+               .Add("call", "level_completed")
+               .Add("tag", tag)
+               .Add("level", level)
+               .Add("score", score)
+               .Add("extra", extra));
+}
+
+void DesktopSdk::TrackLevelFailed(std::string_view tag, int level, int score, std::string_view extra) {
+    Append(JsonObjectWriter()
+               .Add("call", "level_failed")
+               .Add("tag", tag)
+               .Add("level", level)
+               .Add("score", score)
+               .Add("extra", extra));
+}
+
+void DesktopSdk::TrackChunkStarted(std::string_view name, int sequence) {
+    Append(JsonObjectWriter().Add("call", "chunk_started").Add("name", name).Add("sequence", sequence));
+}
+
+void DesktopSdk::TrackChunkCompleted() {
+    Append(JsonObjectWriter().Add("call", "chunk_completed"));
+}
+
+void DesktopSdk::ShowRateAppPrompt() {
+    Append(JsonObjectWriter().Add("call", "rate_app"));
+}
+
+void DesktopSdk::ShowRewarded(std::string_view placement, std::function<void(bool rewarded)> onFinished) {
+    Append(JsonObjectWriter().Add("call", "rewarded").Add("placement", placement));
+    if (!onFinished) {
+        return;
+    }
+    const bool granted = _ads.rewardedGranted;
+    if (_ads.rewardedSeconds <= 0.0f) {
+        onFinished(granted);
+        return;
+    }
+    Schedule(_ads.rewardedSeconds, [callback = std::move(onFinished), granted] { callback(granted); });
+}
+
+bool DesktopSdk::ShowInterstitial(std::string_view placement, std::function<void()> onClosed) {
+    const bool shown = _ads.interstitialShown;
+    Append(JsonObjectWriter().Add("call", "interstitial").Add("placement", placement).Add("shown", shown));
+    if (shown && onClosed) {
+        Schedule(_ads.interstitialSeconds, std::move(onClosed));
+    }
+    return shown;
+}
+
+std::optional<std::string> DesktopSdk::AdvertisingId() {
+    Append(JsonObjectWriter().Add("call", "advertising_id").Add("available", _advertisingId.has_value()));
+    return _advertisingId;
+}
+
+void DesktopSdk::BeginFrame() {
+    Update(Time::RealtimeSinceStartupAsDouble());
+}
+
+void DesktopSdk::Update(double realtime) {
+    if (_pending.empty()) {
+        return;
+    }
+    // Take the due ones out before calling any: a callback may well show the next advertisement.
+    std::vector<std::function<void()>> due;
+    for (auto it = _pending.begin(); it != _pending.end();) {
+        if (realtime + DueTolerance >= it->dueTime) {
+            due.push_back(std::move(it->deliver));
+            it = _pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (std::function<void()>& deliver : due) {
+        deliver();
+    }
+}
+
+void DesktopSdk::Schedule(float seconds, std::function<void()> deliver) {
+    const double wait = seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+    _pending.push_back(PendingAd{Time::RealtimeSinceStartupAsDouble() + wait, std::move(deliver)});
+}
+
+void DesktopSdk::Append(const JsonObjectWriter& line) {
+    const std::string text = line.Dump(false) + "\n";
+    std::string problem;
+    if (_eventsPath.empty()) {
+        problem = "no data folder was given";
+    } else if (std::FILE* file = std::fopen(_eventsPath.c_str(), "ab"); file == nullptr) {
+        problem = std::strerror(errno);
+    } else {
+        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        const bool flushed = std::fflush(file) == 0;
+        const int savedErrno = errno;
+        const bool closed = std::fclose(file) == 0;
+        if (!written || !flushed || !closed) {
+            problem = std::strerror(savedErrno != 0 ? savedErrno : errno);
+        }
+    }
+    if (problem.empty() || _writeFailed) {
+        return;
+    }
+    // Once is enough: the game goes on without its event log.
+    _writeFailed = true;
+    Log::ErrorFormat("publishing SDK: cannot append to '{}': {}; events from now on may be missing",
+                     _eventsPath.string(), problem);
+}
+
+} // namespace Platform
