@@ -2,20 +2,25 @@
 
 #include <cstdio>
 
-#include <CLI/CLI.hpp>
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
 
 namespace Quorvane {
 
 int Application::Main(int argc, char** argv) {
-    CLI::App app{"Quorvane: a pizza truck, a road and a horde"};
-    bool version = false;
-    app.add_flag("--version", version, "Print the version and exit");
-    CLI11_PARSE(app, argc, argv);
-    if (version) {
+    CommandLine options;
+    if (const std::optional<int> exitCode = options.Parse(argc, argv)) {
+        return *exitCode;
+    }
+    if (options.version) {
         std::printf("quorvane %s\n", QUORVANE_VERSION);
         return 0;
     }
-    return 0;
+    if (options.headless) {
+        return HeadlessRunner(options).Run();
+    }
+    std::fprintf(stderr, "quorvane: the windowed game is not built yet; run it with --headless\n");
+    return 2;
 }
 
 } // namespace Quorvane

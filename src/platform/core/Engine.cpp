@@ -213,7 +213,7 @@ void Engine::Wake(GameObject& root) {
 }
 
 void Engine::AwakeComponent(Component& component) {
-    if (component._awake || component._destroying) {
+    if (component._awake || component._destroying || !component._gameObject->IsInLoadedScene()) {
         return;
     }
     component._awake = true;
@@ -221,6 +221,9 @@ void Engine::AwakeComponent(Component& component) {
 }
 
 void Engine::ActivateTree(GameObject& object) {
+    if (!object.IsInLoadedScene()) {
+        return;
+    }
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         if (!object.ActiveInHierarchy() || object._destroying) {
             return; // a hook switched it off again or destroyed it

@@ -37,6 +37,8 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
 }
 
+bool GameObject::IsInLoadedScene() const { return _scene != nullptr && _scene->IsLoaded(); }
+
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = _transform; t != nullptr; t = t->Parent()) {
         if (!t->GetGameObject()._activeSelf) {
@@ -69,7 +71,8 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     added._gameObject = this;
     _components.push_back(std::move(component));
     Engine* engine = Engine::CurrentOrNull();
-    if (engine != nullptr && !engine->IsWakingSuspended() && ActiveInHierarchy() && !_destroying) {
+    if (engine != nullptr && !engine->IsWakingSuspended() && ActiveInHierarchy() && !_destroying &&
+        IsInLoadedScene()) {
         engine->AwakeComponent(added);
         if (auto* behaviour = dynamic_cast<Behaviour*>(&added); behaviour && behaviour->Enabled()) {
             engine->EnableBehaviour(*behaviour);

@@ -40,6 +40,8 @@ public:
     Transform& GetTransform() { return *_transform; }
     const Transform& GetTransform() const { return *_transform; }
     Scene* GetScene() const { return _scene; }
+    // Objects of scenes that are not loaded (templates, scenes being built) never wake.
+    bool IsInLoadedScene() const;
     bool IsDestroying() const { return _destroying; }
 
     template <class T, class... Args>

@@ -21,8 +21,9 @@ struct BuildEntry {
     std::string path; // the file under the assets folder
 };
 
-// Builds a scene's objects from its file. Objects are created inactive-to-the-world (their roots
-// switched off silently); the scene manager wakes them once the build succeeded.
+// Builds a scene's objects from its file. The build runs with waking suspended
+// (Engine::WakingSuspended) into a scene that is not loaded yet; the scene manager wakes the
+// objects once the build succeeded.
 class ISceneBuilder {
 public:
     virtual ~ISceneBuilder() = default;
@@ -43,6 +44,7 @@ public:
     // -1 when the name is not in the build list.
     int GetBuildIndex(std::string_view name) const;
     void SetBuilder(ISceneBuilder* builder) { _builder = builder; }
+    ISceneBuilder* Builder() const { return _builder; }
 
     // Queues a load; it completes on a later frame. A name not in the build list gives an
     // operation that has already failed, with an error that says so.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Quorvane {
+
+// What the player or a script asked for on the command line.
+struct CommandLine {
+    bool version = false;
+    bool headless = false;
+    int frames = 0;            // headless: stop after this many frames (0: run until the game ends)
+    float frameTime = 1.0f / 60.0f;
+    std::string assetsDir;     // empty: the build's assets folder or QUORVANE_ASSETS_DIR
+    std::string dataDir;       // empty: QUORVANE_DATA_DIR or the per-user folder
+    std::optional<std::int32_t> seed;
+
+    // Parses argv; on --help or an error returns an exit code to leave with.
+    std::optional<int> Parse(int argc, char** argv);
+    // The assets folder to use, following the rule above.
+    std::string ResolveAssetsDir() const;
+};
+
+} // namespace Quorvane

@@ -1,0 +1,30 @@
+#include "app/ComponentTable.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/sdk/CameraShake.h"
+#include "platform/sdk/HapticSource.h"
+#include "util/DestroyOnParticleFinish.h"
+#include "util/DisableIfReleaseBuild.h"
+#include "util/EnableBy3Fingers.h"
+#include "util/EnableIfEditor.h"
+#include "util/InstantiateOnEnable.h"
+
+namespace Quorvane {
+
+void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
+    using namespace Platform;
+    registry.Register<Animator>("Animator");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<CameraShake>("CameraShake");
+    registry.Register<HapticSource>("HapticSource");
+
+    registry.Register<DestroyOnParticleFinish>("DestroyOnParticleFinish");
+    registry.Register<DisableIfReleaseBuild>("DisableIfReleaseBuild");
+    registry.Register<EnableBy3Fingers>("EnableBy3Fingers");
+    registry.Register<EnableIfEditor>("EnableIfEditor");
+    registry.Register<InstantiateOnEnable>("InstantiateOnEnable");
+}
+
+} // namespace Quorvane

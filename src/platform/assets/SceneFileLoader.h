@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/assets/PendingReference.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/json/Json.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+class Component;
+class ComponentRegistry;
+class GameObject;
+class Scene;
+class Transform;
+
+// Builds the objects of one scene or template file, then resolves its references. One loader per
+// file and load. The caller suspends waking and, on failure, destroys whatever Roots() holds.
+//
+//   {"objects": [{"name": "Truck", "id": "truck", "tag": "Player", "layer": 8, "active": true,
+//                 "transform": {"position": [0, 0, 0], "euler": [0, 90, 0], "scale": [1, 1, 1]},
+//                 "components": [{"type": "BoxCollider", "enabled": true, "_size": [1, 2, 4]}],
+//                 "children": [ ... ]}]}
+class SceneFileLoader {
+public:
+    // Deeper trees are refused rather than risk the stack on a broken or hostile file.
+    static constexpr std::size_t MaxDepth = 200;
+
+    // Loads a template by asset path (cached by the caller); null with `error` set on failure.
+    using TemplateLoader = std::function<GameObject*(std::string_view path, std::string& error)>;
+
+    // `file` is the asset path every message starts with.
+    SceneFileLoader(std::string file, const ComponentRegistry& registry, TemplateLoader templates);
+
+    // Parses the text and builds its roots into `scene`. A template has exactly one root.
+    bool Build(std::string_view text, Scene& scene, bool singleRoot);
+    // Points every Ref read by Build at its target; call once Build succeeded.
+    bool ResolveReferences();
+    // Calls OnValidate on every component built.
+    void Validate();
+
+    // A settings file: one JSON object read into a record. Only {"asset": ...} references are
+    // allowed there (there are no objects to point at); they are resolved before this returns.
+    bool ReadRecord(std::string_view text, const std::function<void(FieldVisitor&)>& fields);
+
+    const std::vector<GameObject*>& Roots() const { return _roots; }
+    bool Ok() const { return _errors.empty(); }
+    // Every problem found, one per line ("file: /json/path: problem").
+    std::string Error() const;
+
+private:
+    GameObject* BuildObject(const Json& json, const std::string& path, Scene& scene, Transform* parent,
+                            std::size_t depth);
+    void BuildComponents(const Json& json, const std::string& path, GameObject& object);
+    bool ParseDocument(std::string_view text, Json& document);
+    bool Resolve(const PendingReference& pending);
+    GameObject* FindByPath(std::string_view path) const;
+    void Fail(std::string_view path, std::string_view problem);
+    void Warn(std::string_view path, std::string_view problem) const;
+
+    std::string _file;
+    const ComponentRegistry& _registry;
+    TemplateLoader _templates;
+    std::vector<std::string> _errors;
+    std::vector<PendingReference> _references;
+    std::vector<GameObject*> _roots;
+    std::vector<Component*> _components;
+    struct IdEntry {
+        GameObject* object;
+        std::string path;
+    };
+    std::unordered_map<std::string, IdEntry> _ids;
+};
+
+} // namespace Platform

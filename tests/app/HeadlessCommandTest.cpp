@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string output; // standard output and standard error
+};
+
+Result RunQuorvane(const std::string& arguments) {
+    const std::string command = std::string(QUORVANE_BINARY) + " " + arguments + " 2>&1";
+    Result result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+        result.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class TempAssets {
+public:
+    TempAssets() : _root(fs::temp_directory_path() / ("quorvane-app-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(_root / "scenes");
+    }
+    ~TempAssets() { fs::remove_all(_root); }
+    void Write(const std::string& relative, const std::string& text) { std::ofstream(_root / relative) << text; }
+    std::string Path() const { return _root.string(); }
+
+private:
+    fs::path _root;
+};
+
+TEST(HeadlessCommandTest, VersionPrintsTheVersion) {
+    const Result result = RunQuorvane("--version");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, std::string("quorvane ") + QUORVANE_VERSION + "\n");
+}
+
+TEST(HeadlessCommandTest, ShippedMainSceneRunsForFrames) {
+    const Result result = RunQuorvane("--headless --frames 120");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+
+TEST(HeadlessCommandTest, BrokenAssetsExitNonZeroWithTheLoadError) {
+    struct Case {
+        const char* name;
+        const char* build;
+        const char* scene;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"invalid JSON", R"({"scenes":[{"name":"Main","path":"scenes/Main.json"}]})", "{\"objects\": [",
+         "scenes/Main.json"},
+        {"unknown component", R"({"scenes":[{"name":"Main","path":"scenes/Main.json"}]})",
+         R"({"objects":[{"name":"A","components":[{"type":"NoSuchThing"}]}]})", "NoSuchThing"},
+        {"no scenes", R"({"scenes":[]})", "{}", "build.json: /scenes"},
+        {"path outside the assets", R"({"scenes":[{"name":"Main","path":"../outside.json"}]})", "{}", "outside.json"},
+    };
+    for (const Case& c : cases) {
+        TempAssets assets;
+        assets.Write("build.json", c.build);
+        assets.Write("scenes/Main.json", c.scene);
+        const Result result = RunQuorvane("--headless --frames 5 --assets " + assets.Path());
+        EXPECT_NE(result.exitCode, 0) << c.name;
+        EXPECT_NE(result.output.find(c.expected), std::string::npos) << c.name << ": " << result.output;
+    }
+}
+
+TEST(HeadlessCommandTest, UnknownOptionIsRefused) {
+    const Result result = RunQuorvane("--headless --no-such-option");
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.output.find("no-such-option"), std::string::npos);
+}
+
+} // namespace
