@@ -5,6 +5,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
+#include "platform/ui/RectTransform.h"
+#include "UnSec/UnSecComponents.h"
 #include "util/DestroyOnParticleFinish.h"
 #include "util/DisableIfReleaseBuild.h"
 #include "util/EnableBy3Fingers.h"
@@ -19,12 +21,15 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<CameraShake>("CameraShake");
     registry.Register<HapticSource>("HapticSource");
+    registry.Register<RectTransform>("RectTransform");
 
     registry.Register<DestroyOnParticleFinish>("DestroyOnParticleFinish");
     registry.Register<DisableIfReleaseBuild>("DisableIfReleaseBuild");
     registry.Register<EnableBy3Fingers>("EnableBy3Fingers");
     registry.Register<EnableIfEditor>("EnableIfEditor");
     registry.Register<InstantiateOnEnable>("InstantiateOnEnable");
+
+    UnSec::RegisterUnSecComponents(registry);
 }
 
 } // namespace Quorvane

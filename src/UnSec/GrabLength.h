@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/anim/StateMachineBehaviour.h"
+
+namespace UnSec {
+
+// Sends the entered state's length (seconds) to the state machine's MessageReceiver.
+class GrabLength final : public Platform::StateMachineBehaviour {
+public:
+    void OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo& state) override;
+};
+
+} // namespace UnSec

@@ -1,0 +1,20 @@
+#include "UnSec/MessageOnStart.h"
+
+#include "UnSec/MessageReceiver.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/GameObject.h"
+
+namespace UnSec {
+
+void MessageOnStart::Fields(Platform::FieldVisitor& v) {
+    v("_message", _message);
+}
+
+void MessageOnStart::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&) {
+    if (auto* receiver = animator.GetComponent<MessageReceiver>()) {
+        receiver->Receive(_message);
+    }
+}
+
+} // namespace UnSec
