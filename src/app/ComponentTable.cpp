@@ -7,6 +7,8 @@
 #include "platform/sdk/HapticSource.h"
 #include "platform/ui/RectTransform.h"
 #include "UnSec/UnSecComponents.h"
+#include "core/CoreComponents.h"
+#include "road/RoadComponents.h"
 #include "util/DestroyOnParticleFinish.h"
 #include "util/DisableIfReleaseBuild.h"
 #include "util/EnableBy3Fingers.h"
@@ -30,6 +32,8 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     registry.Register<InstantiateOnEnable>("InstantiateOnEnable");
 
     UnSec::RegisterUnSecComponents(registry);
+    RegisterCoreComponents(registry);
+    RegisterRoadComponents(registry);
 }
 
 } // namespace Quorvane

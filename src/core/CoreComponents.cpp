@@ -1,0 +1,16 @@
+#include "core/CoreComponents.h"
+
+#include "core/LevelsService.h"
+#include "core/PauseController.h"
+#include "core/PauseService.h"
+#include "platform/assets/ComponentRegistry.h"
+
+namespace Quorvane {
+
+void RegisterCoreComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<Services::LevelsService>("LevelsService");
+    registry.Register<Services::PauseService>("PauseService");
+    registry.Register<PauseController>("PauseController");
+}
+
+} // namespace Quorvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+
+#include <string>
+
+namespace Quorvane {
+class RoadPathController;
+}
+
+namespace Quorvane::Services {
+
+// What happens in the current run: zombie and pizza counts, the truck's progress along the road and
+// the level's clock in real time (it keeps running while the game is paused). Reset at every level load.
+class StatService {
+public:
+    StatService() = default;
+    StatService(const StatService&) = delete;
+    StatService& operator=(const StatService&) = delete;
+
+    int ZombieSlain() const { return _zombieSlain; }
+    int ZombieTotal() const { return _zombieTotal; }
+    int ZombieInHorde() const { return _zombieInHorde; }
+    int PizzaCount() const { return _pizzaCount; }
+    // 0 at the road's start, 1 at the finish.
+    float LevelProgress() const { return _levelProgress; }
+    // The chunk values are not tracked: they stay at empty, 0 and 0.
+    const std::string& CurrentChunkName() const { return _currentChunkName; }
+    int CurrentChunkIndex() const { return _currentChunkIndex; }
+    float CurrentChunkProgress() const { return _currentChunkProgress; }
+
+    // Real seconds since the level's road path registered.
+    float TimeSinceLevelStarted() const;
+    // The registered path's finish minus start position; 0 while no path is registered.
+    float LevelLength() const;
+
+    // Forgets the road path and zeroes the counters, the progress and the level clock.
+    void Drop();
+    // The level's road path has registered: starts the level clock and raises LevelStarted.
+    void LevelStart(RoadPathController& controller);
+    // The truck's position along the road path; ignored while no path is registered.
+    void SetTruckZPosition(float distance);
+
+    void ZombieSpawn(int count) { _zombieTotal += count; }
+    void ZombieAddToHorde(int count) { _zombieInHorde += count; }
+    void ZombieDied(int count) { _zombieSlain += count; }
+    void AddPizza(int count) { _pizzaCount += count; }
+    // Never goes below zero.
+    void RemovePizza(int count);
+
+    Platform::Event<> ChunkIncreased;
+    Platform::Event<> LevelStarted;
+
+private:
+    int _zombieSlain = 0;
+    int _zombieTotal = 0;
+    int _zombieInHorde = 0;
+    int _pizzaCount = 0;
+    float _levelProgress = 0.0f;
+    std::string _currentChunkName;
+    int _currentChunkIndex = 0;
+    float _currentChunkProgress = 0.0f;
+    // The path lives in the level scene and dies with it.
+    Platform::Ref<RoadPathController> _controller;
+    float _levelStartTime = 0.0f;
+    int _lastChunkIndex = 0;
+};
+
+} // namespace Quorvane::Services
