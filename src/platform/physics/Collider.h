@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Math.h"
+
+#include <cstdint>
+#include <memory>
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace Platform {
+
+class FieldVisitor;
+class PhysicsWorld;
+class Rigidbody;
+
+// A shape on a game object. A collider below a rigid body (on its object or on a child) is part of
+// that body's compound shape; one with no rigid body above it is static. A trigger detects overlaps
+// (OnTriggerEnter/Stay/Exit) and pushes nothing; ray casts pass through triggers.
+//
+// A collider joins the physics world when it is enabled and active, and leaves it when disabled or
+// destroyed; from then on it is in no event and no query.
+class Collider : public Behaviour {
+public:
+    Collider();
+    ~Collider() override;
+
+    bool IsTrigger() const { return _isTrigger; }
+    void SetTrigger(bool trigger);
+    // Offset of the shape in the object's local space.
+    const Vector3& Center() const { return _center; }
+    void SetCenter(const Vector3& center);
+
+    // The rigid body this collider belongs to, or null when static or not in a world.
+    Rigidbody* AttachedRigidbody() const { return _body; }
+    bool IsInWorld() const { return _world != nullptr; }
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    // Fields written directly (tools, loaders): joins the world again with them.
+    void OnValidate() override;
+
+protected:
+    // The Bullet shape at the given absolute scale of the object; null when the collider has no
+    // solid shape of its own (wheels).
+    virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const = 0;
+    // Volume at that scale; rigid bodies share their mass out by volume.
+    virtual float Volume(const Vector3& scale) const = 0;
+    // Triangle meshes are static whatever is above them.
+    virtual bool CanBeInRigidbody() const { return true; }
+    // Wheels are driven by their rigid body's vehicle, not by shapes.
+    virtual bool IsWheel() const { return false; }
+    // Rebuilds the shape after a dimension changed.
+    void ShapeChanged();
+    // `_center`, for colliders that declare their own fields.
+    void CenterField(FieldVisitor& v);
+    PhysicsWorld* World() const { return _world; }
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+    friend class ContactEvents;
+
+    bool BuildShape(const Vector3& scale);
+
+    PhysicsWorld* _world = nullptr;
+    Rigidbody* _body = nullptr;
+    std::unique_ptr<btCollisionShape> _shape;
+    std::unique_ptr<btCollisionObject> _object; // own object when static or a trigger
+    Vector3 _shapeScale{1.0f};
+    std::uint32_t _serial = 0;    // changes every time the collider joins a world; 0 outside
+    std::size_t _worldIndex = 0;  // slot in the world's collider list
+    int _childIndex = -1;         // slot in the body's compound; -1 when not in one
+    Vector3 _childPosition{0.0f}; // centre in the body object's unscaled frame
+    Quaternion _childRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float _childVolume = 0;
+    bool _shapeDirty = false;
+    std::uint64_t _syncedVersion = 0;   // transform version at the last sync
+    std::uint64_t _relativeVersion = 0; // transform version minus the body's, for compound children
+    int _syncedLayer = 0;
+
+    bool _isTrigger = false;
+    Vector3 _center{0.0f};
+};
+
+} // namespace Platform

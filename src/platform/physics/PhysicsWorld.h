@@ -1,0 +1,143 @@
+#pragma once
+
+#include "platform/core/EngineModule.h"
+#include "platform/math/Math.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/RaycastHit.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionConfiguration;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace Platform {
+
+class Collider;
+class ContactEvents;
+class HingeJoint;
+class PairFilter;
+class RayHitCallback;
+class Rigidbody;
+class Transform;
+class WheelCollider;
+
+// The physics world: a Bullet dynamics world stepped once per engine fixed step. Add it to the
+// engine with `engine.AddModule(world)`; components find it through PhysicsWorld::Current(), the
+// most recently created world still alive, in the same way objects find Engine::Current(). Create the
+// world before the scenes that use it: components join it when they are enabled.
+//
+// One FixedStep, after every FixedUpdate:
+//   1. transforms moved by code and kinematic moves go into Bullet; layer changes are applied;
+//   2. Bullet steps once by the fixed step (no substeps);
+//   3. the transforms of dynamic bodies follow their bodies (parents before children);
+//   4. contacts and trigger overlaps are gathered into reused arrays, compared with the last step's,
+//      and delivered: trigger exits, then trigger enters and stays and collision enters, each pair
+//      in the order its colliders joined the world (see ContactEvents).
+class PhysicsWorld final : public EngineModule {
+public:
+    static constexpr std::uint32_t AllLayers = PhysicsSettings::AllLayers;
+    // Ray casts are clamped to this length: Bullet works in single precision.
+    static constexpr float MaxRayDistance = 10000.0f;
+
+    explicit PhysicsWorld(const PhysicsSettings& settings = PhysicsSettings());
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    static PhysicsWorld& Current();
+    static PhysicsWorld* CurrentOrNull();
+
+    const PhysicsSettings& Settings() const { return _settings; }
+    // Replaces gravity, layer names and the collision matrix; contacts are filtered again.
+    void SetSettings(const PhysicsSettings& settings);
+    void SetLayersCollide(int a, int b, bool collide);
+    const Vector3& Gravity() const { return _settings.Gravity(); }
+    void SetGravity(const Vector3& gravity);
+
+    // The nearest solid collider on a layer of `layerMask` along the ray; triggers are ignored.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 std::uint32_t layerMask = AllLayers);
+    bool Raycast(const Vector3& origin, const Vector3& direction,
+                 float maxDistance = std::numeric_limits<float>::infinity(),
+                 std::uint32_t layerMask = AllLayers);
+
+    void FixedStep(float fixedDeltaTime) override;
+
+    std::size_t BodyCount() const { return _bodies.size(); }
+    std::size_t ColliderCount() const { return _colliders.size(); }
+    std::uint64_t StepCount() const { return _stepCount; }
+
+    // For the physics layer's own helpers.
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    static Rigidbody* BodyOf(const btCollisionObject* object);
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class WheelCollider;
+    friend class HingeJoint;
+
+    // Registration (called by components from OnEnable / OnDisable).
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void RebuildCollider(Collider& collider);
+    void AddJoint(HingeJoint& joint);
+    void RemoveJoint(HingeJoint& joint);
+
+    // Structure.
+    Rigidbody* FindBodyFor(const Collider& collider, const Rigidbody* skip) const;
+    void AttachCollider(Collider& collider, Rigidbody* body);
+    void DetachCollider(Collider& collider, bool rebuild);
+    void AttachWheel(WheelCollider& wheel, Rigidbody* body);
+    void DetachWheel(WheelCollider& wheel);
+    void RebuildBody(Rigidbody& body);
+    void RemoveBodyFromBullet(Rigidbody& body);
+    void AddBodyToBullet(Rigidbody& body);
+    void EnsureInBullet(Rigidbody& body);
+    void AddColliderObject(Collider& collider);
+    void RemoveColliderObject(Collider& collider);
+    void PlaceColliderObject(Collider& collider);
+    void SetBodyPoseFromTransform(Rigidbody& body, bool teleport);
+    void DestroyJointsOf(Rigidbody& body);
+    void RefilterAll();
+    void BuildPendingJoints();
+
+    // The step.
+    void SyncToBullet(float dt);
+    void SyncVehicles(float dt);
+    void WriteBack();
+
+    PhysicsSettings _settings;
+    std::unique_ptr<btCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btCollisionShape> _emptyShape; // bodies with no solid collider
+    std::unique_ptr<PairFilter> _pairFilter;
+    std::unique_ptr<RayHitCallback> _rayCallback;
+    std::unique_ptr<ContactEvents> _events;
+
+    std::vector<Rigidbody*> _bodies;
+    std::vector<Collider*> _colliders; // every collider in the world, wheels included
+    std::vector<HingeJoint*> _joints;
+    std::uint32_t _nextSerial = 0;
+    std::uint64_t _stepCount = 0;
+    bool _hasPendingJoints = false;
+    int _maxBodyDepth = 0;
+    PhysicsWorld* _previous = nullptr;
+    std::vector<Collider*> _scratchColliders; // reused while re-homing colliders
+};
+
+} // namespace Platform

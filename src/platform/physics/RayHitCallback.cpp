@@ -1,0 +1,57 @@
+#include "platform/physics/RayHitCallback.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace Platform {
+
+namespace {
+bool InMask(const Collider& collider, std::uint32_t mask) {
+    const int layer = collider.GetGameObject().Layer();
+    return (mask & (1u << static_cast<unsigned>(layer))) != 0;
+}
+} // namespace
+
+void RayHitCallback::Reset(const btVector3& from, const btVector3& to, std::uint32_t layerMask,
+                           const btCollisionObject* ignore) {
+    m_closestHitFraction = 1;
+    m_collisionObject = nullptr;
+    m_flags = 0;
+    _from = from;
+    _to = to;
+    _layerMask = layerMask;
+    _ignore = ignore;
+    _collider = nullptr;
+}
+
+bool RayHitCallback::needsCollision(btBroadphaseProxy* proxy) const {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == _ignore) {
+        return false;
+    }
+    if (PhysicsWorld::BodyOf(object) != nullptr) {
+        return true; // its colliders are checked one by one as they are hit
+    }
+    const Collider* collider = PhysicsWorld::ColliderOf(object, -1);
+    return collider != nullptr && !collider->IsTrigger() && InMask(*collider, _layerMask);
+}
+
+btScalar RayHitCallback::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
+    const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* collider = PhysicsWorld::ColliderOf(result.m_collisionObject, child);
+    if (collider == nullptr || collider->IsTrigger() || !InMask(*collider, _layerMask)) {
+        return m_closestHitFraction;
+    }
+    m_closestHitFraction = result.m_hitFraction;
+    m_collisionObject = result.m_collisionObject;
+    _collider = collider;
+    _normal = normalInWorldSpace
+                  ? result.m_hitNormalLocal
+                  : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    _normal.safeNormalize();
+    _point.setInterpolate3(_from, _to, result.m_hitFraction);
+    return result.m_hitFraction;
+}
+
+} // namespace Platform

@@ -1,0 +1,115 @@
+#include "PhysicsTestScene.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace PhysicsTesting;
+
+constexpr int LayerA = 3;
+constexpr int LayerB = 5;
+constexpr std::uint32_t MaskA = 1u << LayerA;
+constexpr std::uint32_t MaskB = 1u << LayerB;
+
+// Along +z from the origin: a trigger on A at 2, a box on B at 5, a sphere on A at 8, a capsule
+// child of a rigid body on B at 11 (the body's other collider, on A, is off the ray).
+class RaycastTest : public testing::Test {
+protected:
+    RaycastTest() {
+        GameObject& trigger = scene.Box("TriggerA", {0, 0, 2}, {1, 1, 1}, 0, LayerA);
+        trigger.GetComponent<BoxCollider>()->SetTrigger(true);
+        scene.Box("BoxB", {0, 0, 5}, {1, 1, 1}, 0, LayerB);
+        GameObject& sphere = GameObject::Create("SphereA");
+        sphere.SetLayer(LayerA);
+        sphere.GetTransform().SetPosition({0, 0, 8});
+        sphere.AddComponent<SphereCollider>().SetRadius(0.5f);
+
+        GameObject& body = GameObject::Create("BodyA");
+        body.SetLayer(LayerA);
+        body.GetTransform().SetPosition({3, 0, 11});
+        body.AddComponent<BoxCollider>();
+        GameObject& capsule = GameObject::Create("CapsuleB");
+        capsule.SetLayer(LayerB);
+        capsule.GetTransform().SetParent(&body.GetTransform(), false);
+        capsule.GetTransform().SetLocalPosition({-3, 0, 0});
+        capsule.AddComponent<CapsuleCollider>().SetDirection(CapsuleDirection::X);
+        Rigidbody& rigidbody = body.AddComponent<Rigidbody>();
+        rigidbody.SetKinematic(true);
+    }
+    PhysicsScene scene;
+};
+
+struct Ray {
+    std::uint32_t mask;
+    float maxDistance;
+    const char* expected; // null: no hit
+    float distance;
+};
+
+class RaycastMasks : public RaycastTest, public testing::WithParamInterface<Ray> {};
+
+TEST_P(RaycastMasks, ReturnTheNearestSolidHitOnTheMaskedLayers) {
+    const Ray ray = GetParam();
+    RaycastHit hit;
+    const bool found = scene.physics.Raycast({0, 0, 0}, {0, 0, 2}, hit, ray.maxDistance, ray.mask);
+    ASSERT_EQ(found, ray.expected != nullptr);
+    if (found) {
+        EXPECT_EQ(hit.collider->Name(), ray.expected);
+        EXPECT_NEAR(hit.distance, ray.distance, 1e-3f);
+        EXPECT_NEAR(glm::length(hit.point - Vector3(0, 0, ray.distance)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(hit.normal - Vector3(0, 0, -1)), 0.0f, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RaycastMasks,
+                         testing::Values(Ray{PhysicsWorld::AllLayers, 100, "BoxB",
+                                             4.5f}, // the trigger is ignored
+                                         Ray{MaskA, 100, "SphereA", 7.5f}, Ray{MaskB, 100, "BoxB", 4.5f},
+                                         Ray{MaskA, 7.4f, nullptr, 0}, Ray{0, 100, nullptr, 0},
+                                         Ray{~MaskA & ~MaskB, 100, nullptr, 0}));
+
+TEST_F(RaycastTest, CompoundBodiesAreHitColliderByCollider) {
+    RaycastHit hit;
+    ASSERT_TRUE(scene.physics.Raycast({0, 0, 9}, {0, 0, 1}, hit, 10, MaskB));
+    EXPECT_EQ(hit.collider->Name(), "CapsuleB");
+    ASSERT_NE(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.rigidbody->Name(), "BodyA");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    EXPECT_FALSE(scene.physics.Raycast({3, 0, 9}, {0, 0, 1}, 10, MaskB)) << "BodyA's box is on A";
+    EXPECT_TRUE(scene.physics.Raycast({3, 0, 9}, {0, 0, 1}, 10, MaskA));
+    EXPECT_FALSE(scene.physics.Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "no direction, no ray";
+}
+
+TEST(CollisionMatrix, FiltersContactsAndCanChangeAtRunTime) {
+    PhysicsSettings settings;
+    settings.SetLayersCollide(LayerA, 0, false);
+    PhysicsScene scene(settings);
+    scene.Box("Ground", {0, -0.5f, 0}, {20, 1, 20}, 0);
+    GameObject& ghost = scene.Box("Ghost", {0, 2, 0}, {1, 1, 1}, 1, LayerA);
+    GameObject& solid = scene.Box("Solid", {3, 2, 0}, {1, 1, 1}, 1);
+    auto& ghostEvents = ghost.AddComponent<ContactRecorder>();
+    scene.world.RunFor(1.5f);
+    EXPECT_LT(ghost.GetTransform().Position().y, -2.0f)
+        << "A does not collide with Default: it falls through";
+    EXPECT_EQ(ghostEvents.collisions, 0);
+    EXPECT_NEAR(solid.GetTransform().Position().y, 0.5f, 0.01f);
+
+    scene.physics.SetLayersCollide(LayerA, 0, true);
+    ghost.GetTransform().SetPosition({0, 2, 0});
+    ghost.GetComponent<Rigidbody>()->SetVelocity(Vector3(0.0f));
+    scene.world.RunFor(1.5f);
+    EXPECT_NEAR(ghost.GetTransform().Position().y, 0.5f, 0.01f);
+    EXPECT_EQ(ghostEvents.collisions, 1);
+
+    // Moving an object to another layer takes effect at the next step, even for a sleeping body.
+    scene.physics.SetLayersCollide(LayerB, 0, false);
+    scene.world.RunFor(3);
+    ASSERT_TRUE(solid.GetComponent<Rigidbody>()->IsSleeping());
+    solid.SetLayer(LayerB);
+    scene.world.RunFor(1);
+    EXPECT_LT(solid.GetTransform().Position().y, -1.0f);
+}
+
+} // namespace
