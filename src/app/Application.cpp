@@ -1,9 +1,10 @@
 #include "app/Application.h"
 
-#include <cstdio>
-
+#include "app/BakeCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+
+#include <cstdio>
 
 namespace Quorvane {
 
@@ -15,6 +16,9 @@ int Application::Main(int argc, char** argv) {
     if (options.version) {
         std::printf("quorvane %s\n", QUORVANE_VERSION);
         return 0;
+    }
+    if (options.bake) {
+        return BakeCommand(options.ResolveAssetsDir(), options.bakeFiles).Run();
     }
     if (options.headless) {
         return HeadlessRunner(options).Run();

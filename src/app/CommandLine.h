@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Quorvane {
 
@@ -10,11 +11,17 @@ namespace Quorvane {
 struct CommandLine {
     bool version = false;
     bool headless = false;
-    int frames = 0;            // headless: stop after this many frames (0: run until the game ends)
+    int frames = 0; // headless: stop after this many frames (0: run until the game ends)
     float frameTime = 1.0f / 60.0f;
-    std::string assetsDir;     // empty: the build's assets folder or QUORVANE_ASSETS_DIR
-    std::string dataDir;       // empty: QUORVANE_DATA_DIR or the per-user folder
+    std::string assetsDir; // empty: the build's assets folder or QUORVANE_ASSETS_DIR
+    std::string dataDir;   // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;
+    std::string level; // start from this level scene (its launcher brings the main scene)
+    bool autoplay = false;
+    std::string autoplayMode; // "" plays; "idle" never steers
+    int levels = 0;           // headless autoplay: stop after this many finished runs
+    bool bake = false;
+    std::vector<std::string> bakeFiles; // `bake FILE...`: level scene files under the assets folder
 
     // Parses argv; on --help or an error returns an exit code to leave with.
     std::optional<int> Parse(int argc, char** argv);

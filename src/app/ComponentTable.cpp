@@ -1,14 +1,20 @@
 #include "app/ComponentTable.h"
 
+#include "UnSec/UnSecComponents.h"
+#include "camera/CameraComponents.h"
+#include "core/CoreComponents.h"
+#include "core/FlowComponents.h"
+#include "core/MainSceneLauncher.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
 #include "platform/ui/RectTransform.h"
-#include "UnSec/UnSecComponents.h"
-#include "core/CoreComponents.h"
 #include "road/RoadComponents.h"
+#include "truck/TruckComponents.h"
 #include "util/DestroyOnParticleFinish.h"
 #include "util/DisableIfReleaseBuild.h"
 #include "util/EnableBy3Fingers.h"
@@ -19,6 +25,8 @@ namespace Quorvane {
 
 void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     using namespace Platform;
+    RegisterPhysicsComponents(registry);
+    registry.Register<Camera>("Camera");
     registry.Register<Animator>("Animator");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<CameraShake>("CameraShake");
@@ -34,6 +42,10 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     UnSec::RegisterUnSecComponents(registry);
     RegisterCoreComponents(registry);
     RegisterRoadComponents(registry);
+    RegisterTruckComponents(registry);
+    RegisterFlowComponents(registry);
+    RegisterCameraComponents(registry);
+    registry.Register<MainSceneLauncher>("MainSceneLauncher");
 }
 
 } // namespace Quorvane

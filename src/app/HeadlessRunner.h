@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "app/CommandLine.h"
+
+#include <string>
 
 namespace Quorvane {
 

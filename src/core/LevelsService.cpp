@@ -10,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/di/Injector.h"
 #include "road/RoadPathService.h"
+#include "truck/TruckService.h"
 
 #include <fmt/format.h>
 #include <memory>
@@ -21,7 +22,7 @@ void LevelsService::Fields(Platform::FieldVisitor& v) {
 }
 
 void LevelsService::Inject(Platform::Injector& in) {
-    in(_userDataService, _statService, _pauseService, _roadPathService);
+    in(_userDataService, _truckService, _statService, _pauseService, _roadPathService);
 }
 
 void LevelsService::Awake() {
@@ -73,6 +74,9 @@ Platform::Routine LevelsService::LoadLevel(std::string level, std::function<void
     // The main scene is first in load order, the level just loaded second.
     if (scenes.SceneCount() > 1) {
         scenes.SetActiveScene(scenes.GetSceneAt(1));
+    }
+    if (_truckService != nullptr) {
+        _truckService->Spawn();
     }
     if (_pauseService != nullptr) {
         _pauseService->SetCanBePaused(true);

@@ -13,6 +13,7 @@ namespace Quorvane::Services {
 class PauseService;
 class RoadPathService;
 class StatService;
+class TruckService;
 class UserDataService;
 
 // Knows the ordered list of level scenes, turns the saved level index into a scene name, loads a
@@ -66,6 +67,7 @@ private:
     StatService* _statService = nullptr;
     PauseService* _pauseService = nullptr;
     RoadPathService* _roadPathService = nullptr;
+    TruckService* _truckService = nullptr;
     bool _pathRegistered = false;
     Platform::Subscription _pathRegisteredSubscription;
 };

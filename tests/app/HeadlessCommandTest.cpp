@@ -1,13 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
@@ -35,13 +33,21 @@ Result RunQuorvane(const std::string& arguments) {
 
 class TempAssets {
 public:
-    TempAssets() : _root(fs::temp_directory_path() / ("quorvane-app-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    TempAssets()
+        : _root(fs::temp_directory_path() /
+                ("quorvane-app-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::create_directories(_root / "scenes");
+        fs::create_directories(_root / "data");
+        Write("physics.json", R"({"layers": {"Default": 0}})");
+        Write("settings.json", "{}");
     }
     ~TempAssets() { fs::remove_all(_root); }
-    void Write(const std::string& relative, const std::string& text) { std::ofstream(_root / relative) << text; }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(_root / relative) << text;
+    }
     std::string Path() const { return _root.string(); }
+    std::string DataPath() const { return (_root / "data").string(); }
 
 private:
     fs::path _root;
@@ -54,7 +60,8 @@ TEST(HeadlessCommandTest, VersionPrintsTheVersion) {
 }
 
 TEST(HeadlessCommandTest, ShippedMainSceneRunsForFrames) {
-    const Result result = RunQuorvane("--headless --frames 120");
+    TempAssets data;
+    const Result result = RunQuorvane("--headless --frames 120 --data-dir " + data.DataPath());
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
@@ -71,13 +78,15 @@ TEST(HeadlessCommandTest, BrokenAssetsExitNonZeroWithTheLoadError) {
         {"unknown component", R"({"scenes":[{"name":"Main","path":"scenes/Main.json"}]})",
          R"({"objects":[{"name":"A","components":[{"type":"NoSuchThing"}]}]})", "NoSuchThing"},
         {"no scenes", R"({"scenes":[]})", "{}", "build.json: /scenes"},
-        {"path outside the assets", R"({"scenes":[{"name":"Main","path":"../outside.json"}]})", "{}", "outside.json"},
+        {"path outside the assets", R"({"scenes":[{"name":"Main","path":"../outside.json"}]})", "{}",
+         "outside.json"},
     };
     for (const Case& c : cases) {
         TempAssets assets;
         assets.Write("build.json", c.build);
         assets.Write("scenes/Main.json", c.scene);
-        const Result result = RunQuorvane("--headless --frames 5 --assets " + assets.Path());
+        const Result result = RunQuorvane("--headless --frames 5 --assets " + assets.Path() + " --data-dir " +
+                                          assets.DataPath());
         EXPECT_NE(result.exitCode, 0) << c.name;
         EXPECT_NE(result.output.find(c.expected), std::string::npos) << c.name << ": " << result.output;
     }

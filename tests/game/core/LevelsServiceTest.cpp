@@ -5,6 +5,7 @@
 #include "core/UserDataService.h"
 #include "game/core/DataFolder.h"
 #include "game/road/PathBuilder.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/JsonFieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -12,8 +13,12 @@
 #include "platform/core/SceneManager.h"
 #include "platform/di/Container.h"
 #include "road/RoadPathService.h"
+#include "road/RoadService.h"
 #include "support/TestWorld.h"
+#include "truck/TruckService.h"
+#include "truck/TruckView.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -51,11 +56,21 @@ protected:
     UserDataService userData;
     StatService stats;
     Platform::Container container;
+    Quorvane::Services::TruckService::Settings truckSettings;
+    Quorvane::Services::RoadService::Settings roadSettings;
     Platform::SceneManager& scenes = world.GetEngine().Scenes();
     Scene* main = nullptr;
     PauseService* pause = nullptr;
     RoadPathService* roadPath = nullptr;
     LevelsService* levels = nullptr;
+
+    // Log lines other than the truck spawn's: these levels have no truck template to spawn from.
+    std::size_t UnexpectedLogLines() const {
+        return static_cast<std::size_t>(
+            std::count_if(log.Lines().begin(), log.Lines().end(), [](const auto& line) {
+                return line.message.find("cannot spawn the truck") == std::string::npos;
+            }));
+    }
 
     void SetUp() override {
         scenes.SetBuildList({{"Main", "scenes/Main.json"},
@@ -78,6 +93,14 @@ protected:
         container.BindInstance(stats);
         container.BindInstance(*pause);
         container.BindInstance(*roadPath);
+        container.BindInstance(roadSettings);
+        // The loader spawns the truck; these levels have none to spawn.
+        container.BindInstance(truckSettings);
+        container.BindTemplateFactory<Quorvane::TruckView>(
+            [](const GameObject& original, Platform::Transform* parent) -> GameObject& {
+                return Platform::Instantiate(original, parent, false);
+            });
+        container.BindSingle<Quorvane::Services::TruckService>();
         container.InjectGameObject(services);
         services.SetActive(true);
     }
@@ -172,7 +195,7 @@ TEST_F(LevelsServiceTest, ALevelIsReadyOnlyOnceItsPathRegisteredAndItIsTheActive
     EXPECT_FLOAT_EQ(stats.LevelLength(), 8.0f) << "the level's path started the statistics";
     pause->Pause();
     EXPECT_TRUE(pause->IsPaused());
-    EXPECT_EQ(log.Lines().size(), 0u);
+    EXPECT_EQ(UnexpectedLogLines(), 0u);
 }
 
 TEST_F(LevelsServiceTest, ALevelWhosePathNeverRegistersNeverBecomesReady) {
@@ -212,7 +235,7 @@ TEST_F(LevelsServiceTest, UnloadSceneUnloadsOnlyTheCurrentLevelsScene) {
     levels->UnloadScene();
     world.Step(3);
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Main", "Level3"}));
-    EXPECT_EQ(log.Lines().size(), 0u);
+    EXPECT_EQ(UnexpectedLogLines(), 0u);
 }
 
 TEST_F(LevelsServiceTest, UnloadAllScenesKeepsOnlyTheMainScene) {

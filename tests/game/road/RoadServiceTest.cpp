@@ -6,6 +6,7 @@
 #include "core/UserDataService.h"
 #include "game/core/DataFolder.h"
 #include "game/road/PathBuilder.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/assets/JsonFieldReader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -13,6 +14,8 @@
 #include "platform/json/JsonObjectReader.h"
 #include "road/RoadPathService.h"
 #include "support/TestWorld.h"
+#include "truck/TruckService.h"
+#include "truck/TruckView.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -44,6 +47,7 @@ protected:
     StatService stats;
     RoadService::Settings settings;
     Platform::Container container;
+    Quorvane::Services::TruckService::Settings truckSettings;
     LevelsService* levels = nullptr;
     Quorvane::RoadPathController* path = nullptr;
     RoadService* road = nullptr;
@@ -61,6 +65,13 @@ protected:
         container.BindInstance(settings);
         container.BindInstance(*levels);
         container.BindSingle<RoadService>();
+        // The loader spawns the truck; these levels have none to spawn.
+        container.BindInstance(truckSettings);
+        container.BindTemplateFactory<Quorvane::TruckView>(
+            [](const GameObject& original, Platform::Transform* parent) -> GameObject& {
+                return Platform::Instantiate(original, parent, false);
+            });
+        container.BindSingle<Quorvane::Services::TruckService>();
         container.Inject(*levels);
         services.SetActive(true);
         road = &container.Resolve<RoadService>();

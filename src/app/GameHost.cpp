@@ -1,0 +1,86 @@
+#include "app/GameHost.h"
+
+#include "app/ComponentTable.h"
+#include "core/GameContext.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/sdk/Haptics.h"
+#include "platform/sdk/PersistentDataPath.h"
+#include "platform/sdk/SdkConfiguration.h"
+
+#include <fmt/format.h>
+
+namespace Quorvane {
+
+GameHost::GameHost(const CommandLine& options, Platform::Clock& clock) : _options(options), _engine(&clock) {}
+
+GameHost::~GameHost() {
+    // Scene objects hold pointers into the container's services: they go first.
+    _engine.Scenes().Shutdown();
+    _context.reset();
+    if (_physics) {
+        _engine.RemoveModule(*_physics);
+    }
+    if (_sdk) {
+        _engine.RemoveModule(*_sdk);
+    }
+    Platform::Haptics::SetBackend(nullptr);
+}
+
+bool GameHost::Start(std::string& error) {
+    Platform::Random::InitState(_options.seed.value_or(0));
+    ComponentTable::RegisterAll(Platform::ComponentRegistry::Global());
+
+    if (!_options.dataDir.empty()) {
+        Platform::PersistentDataPath::SetOverride(_options.dataDir);
+    }
+    const std::optional<std::filesystem::path> data = Platform::PersistentDataPath::Resolve(error);
+    if (!data) {
+        error = fmt::format("no folder for the progress file: {} (pass --data-dir DIR)", error);
+        return false;
+    }
+    _dataFolder = *data;
+
+    // The SDK starts before the first scene loads; nothing waits for it.
+    _sdk = std::make_unique<Platform::DesktopSdk>(_dataFolder);
+    _engine.AddModule(*_sdk);
+    _sdk->Initialise(Platform::SdkConfiguration{Platform::ResolveSdkKey(QUORVANE_BUILD_SDK_KEY)});
+    Platform::Haptics::SetBackend(&_haptics);
+
+    const std::filesystem::path assetsDir = _options.ResolveAssetsDir();
+    const std::optional<Platform::PhysicsSettings> physics =
+        Platform::PhysicsSettings::Load((assetsDir / "physics.json").string(), &error);
+    if (!physics) {
+        return false;
+    }
+    _physics.emplace(*physics);
+    _engine.AddModule(*_physics);
+
+    _assets = std::make_unique<Platform::AssetDatabase>(assetsDir);
+    if (!_assets->Install(_engine.Scenes(), error)) {
+        return false;
+    }
+    if (_assets->BuildList().empty()) {
+        error = "the build list has no scenes; add the main scene to build.json";
+        return false;
+    }
+    _context = std::make_unique<GameContext>(*_assets, *_sdk);
+    if (!_context->LoadSettings("settings.json", error)) {
+        return false;
+    }
+
+    const std::string first = _options.level.empty() ? _assets->BuildList().front().name : _options.level;
+    if (_engine.Scenes().LoadScene(first, Platform::LoadSceneMode::Single, &error) == nullptr) {
+        error = fmt::format("cannot load scene '{}': {}", first, error);
+        return false;
+    }
+    if (!_context->Error().empty()) {
+        error = _context->Error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Quorvane

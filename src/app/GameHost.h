@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "platform/assets/AssetDatabase.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/DesktopHaptics.h"
+#include "platform/sdk/DesktopSdk.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Quorvane {
+
+class GameContext;
+
+// Everything a running game stands on: the engine, physics, the publishing SDK, haptics, the
+// assets and the main scene's container. Headless and windowed play share it.
+class GameHost {
+public:
+    // Headless hosts run on a manual clock advanced by the frame time; the window uses real time.
+    GameHost(const CommandLine& options, Platform::Clock& clock);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Sets up every subsystem and loads the first scene: the main scene, or with `--level` that
+    // level scene (whose launcher brings the main scene). False with a message that says what to do.
+    bool Start(std::string& error);
+    void Step() { _engine.Step(); }
+
+    Platform::Engine& GetEngine() { return _engine; }
+    GameContext& Context() { return *_context; }
+    Platform::DesktopSdk& Sdk() { return *_sdk; }
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+
+private:
+    const CommandLine& _options;
+    Platform::Engine _engine;
+    std::optional<Platform::PhysicsWorld> _physics;
+    std::unique_ptr<Platform::DesktopSdk> _sdk;
+    Platform::DesktopHaptics _haptics;
+    std::unique_ptr<Platform::AssetDatabase> _assets;
+    std::unique_ptr<GameContext> _context;
+    std::filesystem::path _dataFolder;
+};
+
+} // namespace Quorvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "UnSec/SequenceAction.h"
+
+namespace Quorvane {
+
+class GameViewModel;
+
+namespace Services {
+class LevelsService;
+}
+
+// The level-start sequence's load step: loads the level the game flow selected, waits until it is
+// ready (path registered, truck spawned, pausing allowed), then launches the truck.
+class LoadSelectedLevel final : public UnSec::SequenceAction {
+public:
+    static constexpr UnSec::SequenceActionInfoAttribute SequenceActionInfo{"Load Selected Level", ""};
+
+    void Inject(Platform::Injector& in) override;
+    Platform::Routine Run() override;
+    std::string ListDescription() const override { return ""; }
+
+    // The levels service's callback: the level is ready.
+    void LevelLoaded() { _levelLoaded = true; }
+    bool IsLevelLoaded() const { return _levelLoaded; }
+
+private:
+    GameViewModel* _gameViewModel = nullptr;
+    Services::LevelsService* _levelsService = nullptr;
+
+    // Run time.
+    bool _levelLoaded = false;
+};
+
+} // namespace Quorvane

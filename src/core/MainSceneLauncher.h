@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+#include <string>
+
+namespace Quorvane {
+
+// Placed in level scenes: when a level scene is opened on its own, loads the main scene in its
+// place and has it start this level by name. In a normal run it removes itself at once.
+class MainSceneLauncher final : public Platform::Behaviour {
+public:
+    // True once any launcher has woken, for the rest of the process.
+    static bool Active();
+    static void SetActiveForTests(bool active);
+
+    const std::string& SceneName() const { return _sceneName; }
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    std::string _sceneName;
+};
+
+} // namespace Quorvane

@@ -1,0 +1,13 @@
+#include "core/SettingsInstaller.h"
+
+#include "platform/di/Container.h"
+
+namespace Quorvane {
+
+void SettingsInstaller::InstallBindings(Platform::Container& container) {
+    container.BindInstance<Services::CameraService::Settings>(_cameraSettings);
+    container.BindInstance<Services::RoadService::Settings>(_roadSettings);
+    container.BindInstance<Services::TruckService::Settings>(_truckSettings);
+}
+
+} // namespace Quorvane

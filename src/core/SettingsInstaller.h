@@ -1,0 +1,33 @@
+#pragma once
+
+#include "camera/CameraService.h"
+#include "road/RoadService.h"
+#include "truck/TruckService.h"
+
+namespace Platform {
+class Container;
+}
+
+namespace Quorvane {
+
+// The designer's settings asset (assets/settings.json): each record is bound as an instance of
+// its own type.
+class SettingsInstaller {
+public:
+    template <class V>
+    void Fields(V& v) {
+        v("_cameraSettings", _cameraSettings);
+        v("_roadSettings", _roadSettings);
+        v("_truckSettings", _truckSettings);
+    }
+
+    void InstallBindings(Platform::Container& container);
+    const Services::RoadService::Settings& RoadSettings() const { return _roadSettings; }
+
+private:
+    Services::CameraService::Settings _cameraSettings;
+    Services::RoadService::Settings _roadSettings;
+    Services::TruckService::Settings _truckSettings;
+};
+
+} // namespace Quorvane

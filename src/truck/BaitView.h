@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Math.h"
+#include "road/RoadService.h"
+#include "truck/TruckService.h"
+
+namespace Quorvane {
+
+class TruckController;
+
+namespace Services {
+class RoadPathService;
+}
+
+// The point the truck steers at: it runs along the road path a bait distance ahead of the hood,
+// and its target is shifted across the road by the controller's RoadLane.
+class BaitView final : public Platform::Behaviour {
+public:
+    void Fields(Platform::FieldVisitor& v) override;
+    void Inject(Platform::Injector& in) override;
+
+    float SplinePosition() const { return _splinePosition; }
+    // Puts the bait on the road path at splinePos in the controller's lane, its x axis across the road.
+    void SetSplinePosition(float splinePos);
+    // World position of the target.
+    Platform::Vector3 Target() const;
+
+    TruckController* Controller() const;
+    void SetController(TruckController* controller);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Platform::Ref<Platform::Transform> _target;
+    float _splinePosition = 0.0f;
+    Platform::Ref<TruckController> _controller;
+
+    Services::RoadPathService* _roadPathService = nullptr;
+    const Services::TruckService::Settings* _settings = nullptr;
+    const Services::RoadService::Settings* _roadSettings = nullptr;
+};
+
+} // namespace Quorvane
