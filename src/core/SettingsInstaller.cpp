@@ -8,6 +8,9 @@ void SettingsInstaller::InstallBindings(Platform::Container& container) {
     container.BindInstance<Services::CameraService::Settings>(_cameraSettings);
     container.BindInstance<Services::RoadService::Settings>(_roadSettings);
     container.BindInstance<Services::TruckService::Settings>(_truckSettings);
+    container.BindInstance<Services::HordeService::Settings>(_hordeSettings);
+    container.BindInstance<Services::PizzaService::Settings>(_pizzaSettings);
+    container.BindInstance<ZombieView::Settings>(_zombieSettings);
 }
 
 } // namespace Quorvane

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "camera/CameraService.h"
+#include "finish/PizzaService.h"
+#include "horde/HordeService.h"
+#include "horde/ZombieView.h"
 #include "road/RoadService.h"
 #include "truck/TruckService.h"
 
@@ -11,7 +14,7 @@ class Container;
 namespace Quorvane {
 
 // The designer's settings asset (assets/settings.json): each record is bound as an instance of
-// its own type.
+// its own type. Skins and movement presets join when their subsystems do.
 class SettingsInstaller {
 public:
     template <class V>
@@ -19,6 +22,9 @@ public:
         v("_cameraSettings", _cameraSettings);
         v("_roadSettings", _roadSettings);
         v("_truckSettings", _truckSettings);
+        v("_hordeSettings", _hordeSettings);
+        v("_pizzaSettings", _pizzaSettings);
+        v("_zombieSettings", _zombieSettings);
     }
 
     void InstallBindings(Platform::Container& container);
@@ -28,6 +34,9 @@ private:
     Services::CameraService::Settings _cameraSettings;
     Services::RoadService::Settings _roadSettings;
     Services::TruckService::Settings _truckSettings;
+    Services::HordeService::Settings _hordeSettings;
+    Services::PizzaService::Settings _pizzaSettings;
+    ZombieView::Settings _zombieSettings;
 };
 
 } // namespace Quorvane
