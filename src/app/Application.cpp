@@ -23,7 +23,8 @@ int Application::Main(int argc, char** argv) {
     if (options.headless) {
         return HeadlessRunner(options).Run();
     }
-    std::fprintf(stderr, "quorvane: the windowed game is not built yet; run it with --headless\n");
+    std::fprintf(stderr, "quorvane: the window is not built yet; watch the automatic player headless instead:\n"
+                         "  quorvane --headless --autoplay --levels 3\n");
     return 2;
 }
 
