@@ -3,6 +3,7 @@
 #include "app/BakeCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 
 #include <cstdio>
 
@@ -23,9 +24,7 @@ int Application::Main(int argc, char** argv) {
     if (options.headless) {
         return HeadlessRunner(options).Run();
     }
-    std::fprintf(stderr, "quorvane: the window is not built yet; watch the automatic player headless instead:\n"
-                         "  quorvane --headless --autoplay --levels 3\n");
-    return 2;
+    return WindowRunner(options).Run();
 }
 
 } // namespace Quorvane

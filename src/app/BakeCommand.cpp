@@ -3,16 +3,235 @@
 #include "app/ComponentTable.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/di/ITemplateFactory.h"
+#include "road/FinishPositioning.h"
+#include "road/LevelController.h"
+#include "road/RandomLevelController.h"
 #include "road/RoadPathController.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fmt/format.h>
+#include <limits>
 
 namespace Quorvane {
+
+namespace {
+
+constexpr std::string_view AuthoringFolder = "authoring/";
+
+// Something to put onto a placed chunk: a copy of a template at a pose relative to the chunk.
+struct Content {
+    int chunk = -1;
+    std::string name;
+    Platform::Ref<Platform::GameObject> source;
+    Platform::Vector3 position{0.0f};
+    Platform::Vector3 euler{0.0f};
+    Platform::Vector3 scale{1.0f};
+
+    template <class V>
+    void Fields(V& v) {
+        v("chunk", chunk);
+        v("name", name);
+        v("template", source);
+        v("position", position);
+        v("euler", euler);
+        v("scale", scale);
+    }
+};
+
+// The "assembly" member of an authoring file: what the bake does beyond building its objects.
+struct Assembly {
+    std::string output;
+    int seed = 0;
+    int level = 0;
+    std::vector<Content> contents;
+
+    template <class V>
+    void Fields(V& v) {
+        v("output", output);
+        v("seed", seed);
+        v("level", level);
+        v("contents", contents);
+    }
+};
+
+struct AuthoringFile {
+    Assembly assembly;
+
+    template <class V>
+    void Fields(V& v) {
+        v("assembly", assembly);
+    }
+};
+
+// The running game injects a level's components when it loads the level; the bake only copies.
+class CopyingChunkFactory final : public Platform::ITemplateFactory<ChunkView> {
+public:
+    using Platform::ITemplateFactory<ChunkView>::Create;
+    ChunkView& Create(const Platform::GameObject& original, Platform::Transform* parent) override {
+        Platform::GameObject& copy = Platform::Instantiate(original, parent, false);
+        ChunkView* chunk = copy.GetComponent<ChunkView>();
+        if (chunk == nullptr) {
+            // Only when ChunkView is not registered and so not copied.
+            Platform::Log::Error(fmt::format("the copy of chunk '{}' has no ChunkView", original.Name()));
+            chunk = &copy.AddComponent<ChunkView>();
+        }
+        return *chunk;
+    }
+};
+
+// Errors logged while a level is assembled make the bake fail; warnings are passed on as notes.
+class ErrorCollector {
+public:
+    explicit ErrorCollector(std::string file) : _file(std::move(file)) {
+        _previous = Platform::Log::SetSink(
+            [this](Platform::LogLevel level, std::string_view message, const Platform::Object*) {
+                if (level == Platform::LogLevel::Error) {
+                    _errors.emplace_back(message);
+                } else if (level == Platform::LogLevel::Warning) {
+                    std::fprintf(stderr, "quorvane bake: note: %s: %.*s\n", _file.c_str(),
+                                 static_cast<int>(message.size()), message.data());
+                }
+            });
+    }
+    ~ErrorCollector() { Platform::Log::SetSink(std::move(_previous)); }
+    ErrorCollector(const ErrorCollector&) = delete;
+    ErrorCollector& operator=(const ErrorCollector&) = delete;
+
+    bool Failed(std::string& error) const {
+        if (_errors.empty()) {
+            return false;
+        }
+        error = fmt::format("{}: {}", _file, fmt::join(_errors, "; "));
+        return true;
+    }
+
+private:
+    std::string _file;
+    std::vector<std::string> _errors;
+    Platform::Log::Sink _previous;
+};
+
+template <class T>
+std::vector<T*> FindAll(const Platform::Scene& scene) {
+    std::vector<T*> found;
+    for (const Platform::GameObject* root : scene.RootObjects()) {
+        root->GetComponentsInChildren<T>(found, true);
+    }
+    return found;
+}
+
+// The sample of a baked path nearest to a point, after the start sample.
+int NearestSample(const RoadPathController& path, const Platform::Vector3& point) {
+    int best = path.StartPoint() + 1;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int i = path.StartPoint() + 1; i < path.Count(); ++i) {
+        const float distance = Platform::Math::Distance(path.Points()[static_cast<std::size_t>(i)], point);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
+}
+
+// Samples every road path again, derives a missing endpoint from the finish, puts every finish
+// on its path's end.
+bool BakePaths(const std::string& file, Platform::Scene& scene, std::string& error) {
+    const std::vector<RoadPathController*> paths = FindAll<RoadPathController>(scene);
+    if (paths.empty()) {
+        error = fmt::format("{}: no RoadPathController to bake", file);
+        return false;
+    }
+    std::vector<FinishPositioning*> finishes = FindAll<FinishPositioning>(scene);
+    for (FinishPositioning* finish : finishes) {
+        if (finish->PathController() == nullptr) {
+            finish->SetPathController(paths.front());
+        }
+    }
+    for (RoadPathController* path : paths) {
+        std::string problem;
+        if (!path->Bake(problem)) {
+            error = fmt::format("{}: {}", file, problem);
+            return false;
+        }
+        if (path->Endpoint() <= 0) {
+            // No endpoint given: the finish chunk's finish line says where the finish is.
+            const FinishPositioning* finish = nullptr;
+            for (const FinishPositioning* candidate : finishes) {
+                if (candidate->PathController() == path) {
+                    finish = candidate;
+                    break;
+                }
+            }
+            if (finish == nullptr) {
+                error =
+                    fmt::format("{}: RoadPathController on '{}' has no _endpoint and no FinishPositioning "
+                                "on the road says where the finish is",
+                                file, path->Name());
+                return false;
+            }
+            path->SetEndpoint(NearestSample(*path, finish->GetTransform().Position()));
+        }
+        if (path->StartPoint() < 0 || path->StartPoint() >= path->Endpoint() ||
+            path->Endpoint() >= path->Count()) {
+            error = fmt::format(
+                "{}: RoadPathController on '{}': _startPoint {} and _endpoint {} must satisfy "
+                "0 <= _startPoint < _endpoint < {} (the samples of a {:.1f} long road at _step {})",
+                file, path->Name(), path->StartPoint(), path->Endpoint(), path->Count(), path->Distance(),
+                path->Step());
+            return false;
+        }
+    }
+    for (FinishPositioning* finish : finishes) {
+        finish->Place();
+    }
+    return true;
+}
+
+bool PlaceContents(const std::string& file, const LevelController& level,
+                   const std::vector<Content>& contents, std::string& error) {
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const Content& content = contents[i];
+        const std::string where = fmt::format("{}: /assembly/contents/{}", file, i);
+        ChunkView* chunk = level.GetChunk(content.chunk);
+        if (chunk == nullptr) {
+            error =
+                fmt::format("{}/chunk: there is no chunk {}; the level has slots 0 (start) to {} (finish)",
+                            where, content.chunk, static_cast<int>(level.SlotCount()) - 1);
+            return false;
+        }
+        if (!content.source) {
+            error =
+                fmt::format("{}/template: missing; name a template, {{\"asset\": \"templates/...\"}}", where);
+            return false;
+        }
+        Platform::GameObject& copy = Platform::Instantiate(*content.source, &chunk->GetTransform(), false);
+        if (!content.name.empty()) {
+            copy.SetName(content.name);
+        }
+        Platform::Transform& transform = copy.GetTransform();
+        const Platform::Vector3 scale = transform.LocalScale();
+        transform.SetLocalPosition(content.position);
+        transform.SetLocalRotation(Platform::Math::Euler(content.euler) * transform.LocalRotation());
+        transform.SetLocalScale(Platform::Vector3(scale.x * content.scale.x, scale.y * content.scale.y,
+                                                  scale.z * content.scale.z));
+    }
+    return true;
+}
+
+} // namespace
+
+bool BakeCommand::IsAuthoringFile(std::string_view file) {
+    return file.starts_with(AuthoringFolder);
+}
 
 int BakeCommand::Run() {
     ComponentTable::RegisterAll(Platform::ComponentRegistry::Global());
@@ -20,7 +239,9 @@ int BakeCommand::Run() {
     for (std::size_t i = 0; i < _files.size(); ++i) {
         std::printf("bake [%zu/%zu] %s\n", i + 1, _files.size(), _files[i].c_str());
         std::string error;
-        if (!BakeFile(_files[i], error)) {
+        const bool ok =
+            IsAuthoringFile(_files[i]) ? AssembleFile(_files[i], error) : BakeFile(_files[i], error);
+        if (!ok) {
             std::fprintf(stderr, "quorvane bake: %s\n", error.c_str());
             ++failures;
         }
@@ -34,29 +255,86 @@ bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
     Platform::Engine engine(&clock);
     Platform::AssetDatabase assets(_assetsDir);
     Platform::Scene& scene = engine.Scenes().CreateScene("Bake");
-    {
-        Platform::Engine::WakingSuspended suspended;
-        if (!assets.BuildScene(Platform::BuildEntry{file, file}, scene, error)) {
-            return false;
-        }
-    }
-    std::vector<RoadPathController*> paths;
-    for (Platform::GameObject* root : scene.RootObjects()) {
-        root->GetComponentsInChildren<RoadPathController>(paths, true);
-    }
-    if (paths.empty()) {
-        error = fmt::format("{}: no RoadPathController to bake", file);
+    Platform::Engine::WakingSuspended suspended;
+    if (!assets.BuildScene(Platform::BuildEntry{file, file}, scene, error)) {
         return false;
     }
-    for (RoadPathController* path : paths) {
-        std::string problem;
-        if (!path->Bake(problem)) {
-            error = fmt::format("{}: {}", file, problem);
-            return false;
-        }
+    if (!BakePaths(file, scene, error)) {
+        return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();
     return assets.SaveObjects(file, roots, error);
+}
+
+bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
+    Platform::ManualClock clock;
+    Platform::Engine engine(&clock);
+    Platform::AssetDatabase assets(_assetsDir);
+    Platform::Scene& scene = engine.Scenes().CreateScene("Bake");
+    Platform::Engine::WakingSuspended suspended;
+    if (!assets.BuildScene(Platform::BuildEntry{file, file}, scene, error)) {
+        return false;
+    }
+    AuthoringFile authoring;
+    if (!assets.LoadRecord(file, authoring, &error)) {
+        return false;
+    }
+    std::string output = authoring.assembly.output;
+    if (output.empty()) {
+        output = "scenes/" + std::filesystem::path(file).filename().string();
+    }
+    if (IsAuthoringFile(output)) {
+        error = fmt::format("{}: /assembly/output: '{}' is an authoring file; the level goes elsewhere "
+                            "(scenes/...)",
+                            file, output);
+        return false;
+    }
+
+    const std::vector<LevelController*> levels = FindAll<LevelController>(scene);
+    if (levels.size() != 1) {
+        error =
+            fmt::format("{}: an authoring file holds exactly one LevelController or RandomLevelController "
+                        "to assemble, this one has {}",
+                        file, levels.size());
+        return false;
+    }
+    LevelController& level = *levels.front();
+    if (level.SlotCount() != 0) {
+        error = fmt::format("{}: the LevelController on '{}' lists placed _parts already; an authoring file "
+                            "leaves them out",
+                            file, level.Name());
+        return false;
+    }
+    {
+        ErrorCollector errors(file);
+        CopyingChunkFactory factory;
+        level.SetFactory(&factory);
+        if (auto* seeded = dynamic_cast<RandomLevelController*>(&level)) {
+            seeded->Init(authoring.assembly.seed, authoring.assembly.level);
+        }
+        level.Spawn();
+        level.SetFactory(nullptr);
+        if (errors.Failed(error)) {
+            return false;
+        }
+    }
+    if (!PlaceContents(file, level, authoring.assembly.contents, error)) {
+        return false;
+    }
+    for (RoadPathController* path : FindAll<RoadPathController>(scene)) {
+        if (path->Road() == nullptr) {
+            path->SetRoad(&level.GetGameObject());
+        }
+    }
+    if (!BakePaths(file, scene, error)) {
+        return false;
+    }
+    const std::vector<Platform::GameObject*> roots = scene.RootObjects();
+    if (!assets.SaveObjects(output, roots, error)) {
+        return false;
+    }
+    std::printf("  wrote %s: %zu chunks\n", output.c_str(), level.SlotCount());
+    return true;
 }
 
 } // namespace Quorvane

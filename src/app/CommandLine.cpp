@@ -9,10 +9,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Quorvane: a pizza truck, a road and a horde"};
     app.add_flag("--version", version, "Print the version and exit");
     app.add_flag("--headless", headless, "Run the game loop without a window");
-    app.add_option("--frames", frames, "Headless: stop after this many frames")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--frame-time", frameTime, "Headless: seconds per frame (default 1/60)")
         ->check(CLI::Range(0.001f, 1.0f));
+    app.add_option("--capture", capture,
+                   "Window: write the last frame to this PNG file, stepping a fixed --frame-time per frame");
     app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)");
     app.add_option("--data-dir", dataDir, "Folder for the progress file and event log");
     app.add_option("--seed", seed, "Seed of the random generator");

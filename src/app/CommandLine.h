@@ -11,8 +11,9 @@ namespace Quorvane {
 struct CommandLine {
     bool version = false;
     bool headless = false;
-    int frames = 0; // headless: stop after this many frames (0: run until the game ends)
+    int frames = 0; // stop after this many frames (0: run until the game ends or the window closes)
     float frameTime = 1.0f / 60.0f;
+    std::string capture;   // window: write the last frame to this PNG; frames then step by frameTime
     std::string assetsDir; // empty: the build's assets folder or QUORVANE_ASSETS_DIR
     std::string dataDir;   // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;

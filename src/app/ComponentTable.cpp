@@ -12,6 +12,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "road/RoadComponents.h"
 #include "truck/TruckComponents.h"
@@ -32,6 +35,9 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     registry.Register<CameraShake>("CameraShake");
     registry.Register<HapticSource>("HapticSource");
     registry.Register<RectTransform>("RectTransform");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<CanvasGroup>("CanvasGroup");
+    registry.Register<Graphic>("Graphic");
 
     registry.Register<DestroyOnParticleFinish>("DestroyOnParticleFinish");
     registry.Register<DisableIfReleaseBuild>("DisableIfReleaseBuild");

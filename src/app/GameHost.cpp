@@ -26,6 +26,7 @@ GameHost::~GameHost() {
     if (_sdk) {
         _engine.RemoveModule(*_sdk);
     }
+    _engine.RemoveModule(_uiInput);
     Platform::Haptics::SetBackend(nullptr);
 }
 
@@ -48,6 +49,8 @@ bool GameHost::Start(std::string& error) {
     _engine.AddModule(*_sdk);
     _sdk->Initialise(Platform::SdkConfiguration{Platform::ResolveSdkKey(QUORVANE_BUILD_SDK_KEY)});
     Platform::Haptics::SetBackend(&_haptics);
+    // Pointer events reach the UI at the start of every frame, before any Update.
+    _engine.AddModule(_uiInput);
 
     const std::filesystem::path assetsDir = _options.ResolveAssetsDir();
     const std::optional<Platform::PhysicsSettings> physics =

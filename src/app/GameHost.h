@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/sdk/DesktopHaptics.h"
 #include "platform/sdk/DesktopSdk.h"
+#include "platform/ui/UiInput.h"
 
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     Platform::Engine& GetEngine() { return _engine; }
     GameContext& Context() { return *_context; }
     Platform::DesktopSdk& Sdk() { return *_sdk; }
+    // Null until Start has loaded the physics settings.
+    Platform::PhysicsWorld* Physics() { return _physics ? &*_physics : nullptr; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
 private:
@@ -43,6 +46,7 @@ private:
     std::optional<Platform::PhysicsWorld> _physics;
     std::unique_ptr<Platform::DesktopSdk> _sdk;
     Platform::DesktopHaptics _haptics;
+    Platform::UiInput _uiInput;
     std::unique_ptr<Platform::AssetDatabase> _assets;
     std::unique_ptr<GameContext> _context;
     std::filesystem::path _dataFolder;

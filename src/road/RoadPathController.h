@@ -50,6 +50,7 @@ public:
     void SetStartPoint(int point) { _startPoint = point; }
     int Endpoint() const { return _endpoint; }
     void SetEndpoint(int point) { _endpoint = point; }
+    Platform::GameObject* Road() const { return _road.Get(); }
     void SetRoad(Platform::GameObject* road) { _road = road; }
     float RealStep() const { return _realStep; }
     int Count() const { return _count; }

@@ -2,7 +2,18 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "truck/BaitView.h"
+#include "truck/CruiseControl.h"
+#include "truck/DisableCarOnCollision.h"
+#include "truck/HeightLoseController.h"
+#include "truck/Joystick.h"
+#include "truck/Joystick2.h"
+#include "truck/LoseOnCollision.h"
+#include "truck/ShowWhenJoystickActivated.h"
+#include "truck/SteeringAngleView.h"
+#include "truck/TruckCollisionDeathController.h"
 #include "truck/TruckController.h"
+#include "truck/TruckExplosionController.h"
+#include "truck/TruckFallController.h"
 #include "truck/TruckView.h"
 
 namespace Quorvane {
@@ -11,6 +22,17 @@ void RegisterTruckComponents(Platform::ComponentRegistry& registry) {
     registry.Register<TruckView>("TruckView");
     registry.Register<TruckController>("TruckController");
     registry.Register<BaitView>("BaitView");
+    registry.Register<TruckExplosionController>("TruckExplosionController");
+    registry.Register<TruckCollisionDeathController>("TruckCollisionDeathController");
+    registry.Register<TruckFallController>("TruckFallController");
+    registry.Register<HeightLoseController>("HeightLoseController");
+    registry.Register<LoseOnCollision>("LoseOnCollision");
+    registry.Register<DisableCarOnCollision>("DisableCarOnCollision");
+    registry.Register<Joystick>("Joystick");
+    registry.Register<Joystick2>("Joystick2");
+    registry.Register<CruiseControl>("CruiseControl");
+    registry.Register<SteeringAngleView>("SteeringAngleView");
+    registry.Register<ShowWhenJoystickActivated>("ShowWhenJoystickActivated");
 }
 
 } // namespace Quorvane

@@ -9,6 +9,7 @@
 #include "road/RoadPathService.h"
 #include "truck/BaitView.h"
 #include "truck/TruckController.h"
+#include "truck/TruckExplosionController.h"
 #include "util/Routines.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ void TruckView::Fields(Platform::FieldVisitor& v) {
     v("_hoodPoint", _hoodPoint);
     v("_bait", _bait);
     v("_controller", _controller);
+    v("_exploder", _exploder);
     v("_steeringWheels", _steeringWheels);
     v("_otherWheels", _otherWheels);
     v("_activateOnWin", _activateOnWin);
@@ -162,9 +164,13 @@ void TruckView::Explode(float explosionForce, Services::FailReason failReason) {
     if (_finished) {
         return;
     }
-    // TODO: start the truck's explosion controller here once that component exists.
-    static_cast<void>(explosionForce);
-    static_cast<void>(failReason);
+    if (TruckExplosionController* exploder = _exploder.Get()) {
+        exploder->Explode(explosionForce, failReason);
+    }
+}
+
+TruckExplosionController* TruckView::Exploder() const {
+    return _exploder.Get();
 }
 
 void TruckView::ActivateWinObjects() {

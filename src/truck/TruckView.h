@@ -22,6 +22,7 @@ namespace Quorvane {
 
 class BaitView;
 class TruckController;
+class TruckExplosionController;
 
 namespace Services {
 class RoadPathService;
@@ -71,8 +72,9 @@ public:
     bool PositiveBoost() const { return _positiveBoosts > 0; }
     bool NegativeBoost() const { return _negativeBoosts > 0; }
 
-    // Starts this truck's explosion unless it has finished.
+    // Starts this truck's explosion sequence (on _exploder) unless it has finished.
     void Explode(float explosionForce, Services::FailReason failReason);
+    TruckExplosionController* Exploder() const;
     // Switch on, in order; nothing switches them off again.
     void ActivateWinObjects();
     void ActivateLoseObjects();
@@ -119,6 +121,7 @@ private:
     Platform::Ref<Platform::Transform> _hoodPoint;
     Platform::Ref<BaitView> _bait;
     Platform::Ref<TruckController> _controller;
+    Platform::Ref<TruckExplosionController> _exploder;
     std::vector<Platform::Ref<Platform::WheelCollider>> _steeringWheels;
     std::vector<Platform::Ref<Platform::WheelCollider>> _otherWheels;
     std::vector<Platform::Ref<Platform::GameObject>> _activateOnWin;

@@ -18,6 +18,33 @@ TouchState& State() {
     return state;
 }
 
+// Reported events wait in `pending` until a frame takes them into `frame`. Which pointers are down
+// is kept twice: as reported (to check downs and ups as they come) and as of the current frame.
+struct PointerState {
+    std::vector<PointerEvent> pending;
+    std::vector<PointerEvent> frame;
+    std::vector<int> reportedDown;
+    std::vector<int> frameDown;
+    Vector2 position{0.0f};
+    bool wentDown = false;
+    bool wentUp = false;
+    PointerState() {
+        pending.reserve(64);
+        frame.reserve(64);
+        reportedDown.reserve(16);
+        frameDown.reserve(16);
+    }
+};
+
+PointerState& Pointer() {
+    static PointerState state;
+    return state;
+}
+
+bool Contains(const std::vector<int>& ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 Touch* Find(int fingerId) {
     auto& touches = State().touches;
     auto it =
@@ -94,6 +121,82 @@ void Input::NewFrame() {
 
 void Input::Reset() {
     State().touches.clear();
+    PointerState& pointer = Pointer();
+    pointer.pending.clear();
+    pointer.frame.clear();
+    pointer.reportedDown.clear();
+    pointer.frameDown.clear();
+    pointer.position = Vector2(0.0f);
+    pointer.wentDown = false;
+    pointer.wentUp = false;
+}
+
+void Input::PointerDown(const Vector2& position, int pointerId) {
+    PointerState& pointer = Pointer();
+    if (Contains(pointer.reportedDown, pointerId)) {
+        PointerMove(position, pointerId);
+        return;
+    }
+    pointer.reportedDown.push_back(pointerId);
+    pointer.pending.push_back(PointerEvent{PointerPhase::Down, pointerId, position});
+}
+
+void Input::PointerMove(const Vector2& position, int pointerId) {
+    auto& pending = Pointer().pending;
+    // Only the latest of a run of moves matters: a fast mouse cannot flood the queue.
+    if (!pending.empty() && pending.back().phase == PointerPhase::Move &&
+        pending.back().pointerId == pointerId) {
+        pending.back().position = position;
+        return;
+    }
+    pending.push_back(PointerEvent{PointerPhase::Move, pointerId, position});
+}
+
+void Input::PointerUp(const Vector2& position, int pointerId) {
+    PointerState& pointer = Pointer();
+    if (!Contains(pointer.reportedDown, pointerId)) {
+        return;
+    }
+    std::erase(pointer.reportedDown, pointerId);
+    pointer.pending.push_back(PointerEvent{PointerPhase::Up, pointerId, position});
+}
+
+void Input::BeginPointerFrame() {
+    PointerState& pointer = Pointer();
+    pointer.frame.clear();
+    std::swap(pointer.frame, pointer.pending); // both keep their capacity
+    pointer.wentDown = false;
+    pointer.wentUp = false;
+    for (const PointerEvent& event : pointer.frame) {
+        pointer.position = event.position;
+        if (event.phase == PointerPhase::Down) {
+            pointer.wentDown = true;
+            pointer.frameDown.push_back(event.pointerId);
+        } else if (event.phase == PointerPhase::Up) {
+            pointer.wentUp = true;
+            std::erase(pointer.frameDown, event.pointerId);
+        }
+    }
+}
+
+std::span<const PointerEvent> Input::PointerEvents() {
+    return Pointer().frame;
+}
+
+Vector2 Input::PointerPosition() {
+    return Pointer().position;
+}
+
+bool Input::PointerPressed() {
+    return !Pointer().frameDown.empty();
+}
+
+bool Input::PointerWentDown() {
+    return Pointer().wentDown;
+}
+
+bool Input::PointerWentUp() {
+    return Pointer().wentUp;
 }
 
 } // namespace Platform

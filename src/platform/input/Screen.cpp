@@ -1,0 +1,44 @@
+#include "platform/input/Screen.h"
+
+#include "platform/core/Log.h"
+
+namespace Platform {
+
+namespace {
+struct ScreenSize {
+    int width = Screen::DefaultWidth;
+    int height = Screen::DefaultHeight;
+};
+
+ScreenSize& Current() {
+    static ScreenSize size;
+    return size;
+}
+} // namespace
+
+int Screen::Width() {
+    return Current().width;
+}
+
+int Screen::Height() {
+    return Current().height;
+}
+
+Vector2 Screen::Size() {
+    return Vector2(static_cast<float>(Current().width), static_cast<float>(Current().height));
+}
+
+void Screen::SetSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        Log::ErrorFormat("Screen::SetSize: {} x {} is not a screen size; keeping {} x {}", width, height,
+                         Current().width, Current().height);
+        return;
+    }
+    Current() = ScreenSize{width, height};
+}
+
+void Screen::Reset() {
+    Current() = ScreenSize{};
+}
+
+} // namespace Platform

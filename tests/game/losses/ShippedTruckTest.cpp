@@ -1,0 +1,91 @@
+#include "camera/CameraService.h"
+#include "core/GameViewModel.h"
+#include "core/LoseCommand.h"
+#include "core/TruckExplodeCommand.h"
+#include "game/truck/TruckScene.h"
+#include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
+#include "truck/HeightLoseController.h"
+#include "truck/TruckCollisionDeathController.h"
+#include "truck/TruckExplosionController.h"
+#include "truck/TruckFallController.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace {
+using namespace TruckTesting;
+using Quorvane::Services::FailReason;
+
+std::string ShippedTemplate() {
+    std::ifstream file(std::string(QUORVANE_ASSETS_DIR) + "/templates/Truck.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The game's own truck template on the flat test road, its loss components injected.
+class ShippedTruckTest : public TruckTest {
+protected:
+    void SetUp() override {
+        TruckTest::SetUp();
+        registry.Register<Platform::ParticleSystem>("ParticleSystem");
+        // Only bound: nothing here runs long enough to need the game flow behind them.
+        GameObject& services = GameObject::Create("CameraServices");
+        services.SetActive(false);
+        container.BindInstance(services.AddComponent<Quorvane::Services::CameraService>());
+        container.BindIFactory<Quorvane::Commands::LoseCommand>();
+        container.BindIFactory<Quorvane::Commands::TruckExplodeCommand>();
+        ASSERT_TRUE(Load(TruckSettings(), ShippedTemplate()));
+        truck = &Launch();
+        ASSERT_NE(truck, nullptr);
+    }
+
+    GameObject& Child(const char* name) { return truck->GetTransform().Find(name)->GetGameObject(); }
+
+    TruckView* truck = nullptr;
+    Testing::LogCapture log;
+};
+
+TEST_F(ShippedTruckTest, ItCarriesEveryLossComponentAndDrivesWithoutTrippingThem) {
+    GameObject& root = truck->GetGameObject();
+    ASSERT_NE(truck->Exploder(), nullptr);
+    EXPECT_EQ(truck->Exploder(), root.GetComponent<Quorvane::TruckExplosionController>());
+    EXPECT_NE(root.GetComponent<Quorvane::TruckCollisionDeathController>(), nullptr);
+    EXPECT_NE(root.GetComponent<Quorvane::HeightLoseController>(), nullptr);
+    auto* fall = root.GetComponent<Quorvane::TruckFallController>();
+    ASSERT_NE(fall, nullptr);
+    EXPECT_TRUE(fall->LoseOnFall());
+
+    world.RunFor(6.0f);
+    EXPECT_GT(truck->ForwardSpeed(), 15.0f);
+    EXPECT_FALSE(fall->Losed());
+    EXPECT_TRUE(root.GetComponent<Quorvane::HeightLoseController>()->Enabled());
+    EXPECT_EQ(truck->TargetGears(), GearsMode::Gears2);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
+}
+
+TEST_F(ShippedTruckTest, ItsExplosionShowsTheEffectAndSwapsInTheBurntModel) {
+    world.RunFor(2.0f);
+    ASSERT_FALSE(Child("Explosion").ActiveSelf());
+    ASSERT_TRUE(Child("Model").ActiveSelf());
+    ASSERT_FALSE(Child("BurntModel").ActiveSelf());
+
+    truck->Explode(30.0f, FailReason::Collision);
+    EXPECT_TRUE(Child("Explosion").ActiveSelf());
+    EXPECT_EQ(truck->TargetGears(), GearsMode::Neutral);
+    EXPECT_TRUE(Child("Explosion").GetComponent<Platform::ParticleSystem>()->IsPlaying());
+
+    // The settings' default swap delay; the test ends before the death delay needs the game flow.
+    world.RunFor(0.3f + 2 * world.FrameTime());
+    EXPECT_FALSE(Child("Model").ActiveSelf());
+    EXPECT_TRUE(Child("BurntModel").ActiveSelf());
+    GameObject& root = truck->GetGameObject();
+    EXPECT_FALSE(root.GetComponent<Quorvane::TruckFallController>()->Enabled());
+    EXPECT_FALSE(root.GetComponent<Quorvane::HeightLoseController>()->Enabled());
+}
+
+} // namespace

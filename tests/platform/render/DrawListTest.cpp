@@ -1,0 +1,154 @@
+#include "platform/render/DrawList.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/Screenshot.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Platform::Vector3;
+using Platform::Vector4;
+
+Vector3 Apply(const Platform::Matrix4x4& m, const Vector3& p) {
+    return Vector3(m * Vector4(p, 1.0f));
+}
+
+class DrawListTest : public ::testing::Test {
+protected:
+    Platform::DrawList& Collect() {
+        _draws.Collect(_world.GetEngine().Scenes());
+        return _draws;
+    }
+    Testing::TestWorld _world;
+    Platform::DrawList _draws;
+};
+
+TEST_F(DrawListTest, CollidersStandInSizedAndColouredByLayer) {
+    Platform::LayerStyle road;
+    road.color = Vector4(0.4f, 0.4f, 0.4f, 1.0f);
+    _draws.SetLayerStyle(1, road);
+    Platform::GameObject& ground = Platform::GameObject::Create("Road");
+    ground.SetLayer(1);
+    ground.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 50.0f));
+    auto& box = ground.AddComponent<Platform::BoxCollider>();
+    box.SetSize(Vector3(20.0f, 1.0f, 100.0f));
+    box.SetCenter(Vector3(0.0f, -0.5f, 0.0f));
+
+    const auto items = Collect().Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mesh, Platform::PrimitiveType::Box);
+    EXPECT_EQ(items[0].color, road.color);
+    const Vector3 corner = Apply(items[0].model, Vector3(0.5f, 0.5f, 0.5f));
+    EXPECT_NEAR(corner.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(corner.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(corner.z, 100.0f, 1e-4f);
+}
+
+TEST_F(DrawListTest, WheelsAreDarkCylindersAcrossTheAxle) {
+    Platform::GameObject& wheelObject = Platform::GameObject::Create("Wheel");
+    auto& wheel = wheelObject.AddComponent<Platform::WheelCollider>();
+    wheel.SetRadius(0.4f);
+    const auto items = Collect().Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mesh, Platform::PrimitiveType::Cylinder);
+    EXPECT_EQ(items[0].color, _draws.WheelColor());
+    // The cylinder's rim (radius 0.5 at y 0) lies in the wheel's y-z plane; its axis is along x.
+    Vector3 position;
+    Platform::Quaternion rotation;
+    wheel.GetWorldPose(position, rotation);
+    EXPECT_NEAR(glm::length(Apply(items[0].model, Vector3(0.5f, 0.0f, 0.0f)) - position), 0.4f, 1e-4f);
+    const Vector3 axis = Apply(items[0].model, Vector3(0.0f, 1.0f, 0.0f)) - position;
+    EXPECT_GT(std::fabs(glm::normalize(axis).x), 0.99f);
+}
+
+TEST_F(DrawListTest, SkipsTriggersHiddenLayersInactiveObjectsAndObjectsWithMeshRenderers) {
+    Platform::LayerStyle hidden;
+    hidden.visible = false;
+    _draws.SetLayerStyle(8, hidden);
+
+    Platform::GameObject& trigger = Platform::GameObject::Create("Trigger");
+    trigger.AddComponent<Platform::BoxCollider>().SetTrigger(true);
+    Platform::GameObject& onHiddenLayer = Platform::GameObject::Create("Finish");
+    onHiddenLayer.SetLayer(8);
+    onHiddenLayer.AddComponent<Platform::SphereCollider>();
+    Platform::GameObject& parent = Platform::GameObject::Create("Off");
+    Platform::GameObject& child = Platform::GameObject::Create("Child");
+    child.GetTransform().SetParent(&parent.GetTransform(), false);
+    child.AddComponent<Platform::MeshRenderer>();
+    parent.SetActive(false);
+    Platform::GameObject& drawn = Platform::GameObject::Create("Drawn");
+    drawn.AddComponent<Platform::BoxCollider>();
+    auto& mesh = drawn.AddComponent<Platform::MeshRenderer>();
+    mesh.SetMesh(Platform::PrimitiveType::Sphere);
+    mesh.SetColor(Vector4(0.0f, 0.0f, 1.0f, 1.0f));
+    Platform::GameObject& eye = Platform::GameObject::Create("Eye");
+    auto& camera = eye.AddComponent<Platform::Camera>();
+
+    const auto items = Collect().Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].mesh, Platform::PrimitiveType::Sphere);
+    EXPECT_EQ(items[0].color, Vector4(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(_draws.GetCamera(), &camera);
+
+    eye.SetActive(false);
+    EXPECT_EQ(Collect().GetCamera(), nullptr);
+}
+
+TEST(PrimitiveMeshTest, EveryMeshIsClosedAndWithinItsNominalBounds) {
+    struct Case {
+        Platform::PrimitiveType type;
+        Vector3 extent;
+    };
+    const Case cases[] = {{Platform::PrimitiveType::Box, {0.5f, 0.5f, 0.5f}},
+                          {Platform::PrimitiveType::Cylinder, {0.5f, 1.0f, 0.5f}},
+                          {Platform::PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}},
+                          {Platform::PrimitiveType::Plane, {5.0f, 0.0f, 5.0f}},
+                          {Platform::PrimitiveType::Capsule, {0.5f, 1.0f, 0.5f}}};
+    for (const Case& c : cases) {
+        const Platform::PrimitiveMesh mesh = Platform::PrimitiveMesh::Build(c.type);
+        ASSERT_FALSE(mesh.indices.empty());
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        Vector3 high(-1e9f);
+        for (const Vector3& p : mesh.positions) {
+            high = glm::max(high, glm::abs(p));
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(high[axis], c.extent[axis], 1e-4f) << Platform::EnumName(c.type) << " axis " << axis;
+        }
+        for (const std::uint32_t index : mesh.indices) {
+            ASSERT_LT(index, mesh.positions.size());
+        }
+    }
+}
+
+TEST(ScreenshotTest, FileNameUsesDashesSoItNeverBecomesAPath) {
+    std::tm local{};
+    local.tm_year = 2024 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 7;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 3;
+    local.tm_isdst = -1;
+    EXPECT_EQ(Platform::Screenshot::FileName(std::mktime(&local)), "screen 2024-03-07 09-05-03.png");
+}
+
+TEST(ScreenshotTest, RefusesAMissingImageOrFolderWithTheFileName) {
+    std::string error;
+    const std::uint8_t pixel[4] = {1, 2, 3, 255};
+    EXPECT_FALSE(Platform::Screenshot::WritePng("/no/such/folder/x.png", 1, 1, pixel, error));
+    EXPECT_NE(error.find("/no/such/folder/x.png"), std::string::npos);
+    EXPECT_FALSE(Platform::Screenshot::WritePng("y.png", 2, 2, pixel, error));
+    EXPECT_NE(error.find("y.png"), std::string::npos);
+}
+
+} // namespace
