@@ -7,6 +7,9 @@
 #include "platform/core/Time.h"
 #include "platform/di/Container.h"
 #include "platform/json/JsonObjectWriter.h"
+#include "road/RoadPathService.h"
+#include "road/RoadService.h"
+#include "truck/TruckService.h"
 
 #include <fmt/format.h>
 
@@ -19,8 +22,8 @@ constexpr std::uint64_t FramesBeforeStart = 30;
 constexpr double RunTimeout = 600.0;
 } // namespace
 
-AutoPlayer::AutoPlayer(GameContext& context, int runs, std::FILE* out)
-    : _context(context), _runs(runs), _out(out) {}
+AutoPlayer::AutoPlayer(GameContext& context, int runs, std::FILE* out, bool steer)
+    : _context(context), _steer(steer), _runs(runs), _out(out) {}
 
 bool AutoPlayer::Attach() {
     if (_game != nullptr) {
@@ -33,6 +36,11 @@ bool AutoPlayer::Attach() {
     _game = &container->Resolve<GameViewModel>();
     _levels = &container->Resolve<Services::LevelsService>();
     _stats = &container->Resolve<Services::StatService>();
+    _truck = &container->Resolve<Services::TruckService>();
+    if (_steer) {
+        _hands.emplace(container->Resolve<Services::RoadPathService>(),
+                       container->Resolve<Services::RoadService::Settings>().RoadWidth());
+    }
     // However a level starts (the start button, or a launcher forcing it), a run begins.
     _levelStart = _game->LevelStart.Subscribe([this](const std::function<void()>&) { Begin(); });
     _win = _game->Win.Subscribe([this] { Finish("win", nullptr); });
@@ -64,6 +72,9 @@ void AutoPlayer::Frame() {
         }
         return;
     }
+    if (_hands) {
+        _hands->Frame(_truck->Truck());
+    }
     const double elapsed =
         static_cast<double>(frame - _stateFrame) * static_cast<double>(Platform::Time::UnscaledDeltaTime());
     if (_error.empty() && elapsed > RunTimeout) {
@@ -87,6 +98,9 @@ void AutoPlayer::Finish(const char* result, const char* reason) {
         .Add("frames", static_cast<std::int64_t>(Platform::Time::FrameCount() - _stateFrame));
     std::fprintf(_out, "%s\n", line.Dump(false).c_str());
     std::fflush(_out);
+    if (_hands) {
+        _hands->Release();
+    }
     ++_finishedRuns;
     _state = State::Idle;
     _stateFrame = Platform::Time::FrameCount();

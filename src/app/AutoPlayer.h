@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/AutoSteer.h"
 #include "platform/core/Event.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace Quorvane {
@@ -13,13 +15,15 @@ class GameViewModel;
 namespace Services {
 class LevelsService;
 class StatService;
+class TruckService;
 } // namespace Services
 
 // Plays level after level as a person would: presses start, lets the truck drive, and after a
 // win or a loss presses start again. Prints one JSON line per finished run.
 class AutoPlayer {
 public:
-    AutoPlayer(GameContext& context, int runs, std::FILE* out);
+    // With `steer` false the player never touches the steering (it only presses start).
+    AutoPlayer(GameContext& context, int runs, std::FILE* out, bool steer = true);
 
     // Called once per frame after the engine stepped.
     void Frame();
@@ -38,6 +42,9 @@ private:
     GameViewModel* _game = nullptr;
     Services::LevelsService* _levels = nullptr;
     Services::StatService* _stats = nullptr;
+    Services::TruckService* _truck = nullptr;
+    bool _steer;
+    std::optional<AutoSteer> _hands;
     int _runs;
     std::FILE* _out;
     State _state = State::Idle;

@@ -22,7 +22,7 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     auto* autoplayOption = app.add_option("--autoplay", autoplayMode,
                                           "Let the automatic player play (--autoplay=idle never steers)");
-    autoplayOption->expected(0, 1);
+    autoplayOption->expected(0, 1)->check(CLI::IsMember({"", "idle"}));
     CLI::App* bakeCommand =
         app.add_subcommand("bake", "Bake the road paths of level scene files and write them back");
     bakeCommand->add_option("files", bakeFiles, "Scene files, relative to the assets folder")->required();

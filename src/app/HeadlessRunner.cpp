@@ -19,7 +19,7 @@ int HeadlessRunner::Run() {
     }
     std::optional<AutoPlayer> player;
     if (_options.autoplay) {
-        player.emplace(host.Context(), _options.levels, stdout);
+        player.emplace(host.Context(), _options.levels, stdout, _options.autoplayMode != "idle");
     }
     for (int frame = 0; _options.frames == 0 || frame < _options.frames; ++frame) {
         clock.Advance(_options.frameTime);

@@ -160,7 +160,8 @@ int WindowRunner::Run() {
 
     std::optional<AutoPlayer> player;
     if (_options.autoplay) {
-        player.emplace(host.Context(), _options.levels > 0 ? _options.levels : 1 << 30, stdout);
+        player.emplace(host.Context(), _options.levels > 0 ? _options.levels : 1 << 30, stdout,
+                       _options.autoplayMode != "idle");
     }
 
     bool paused = false;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/math/Math.h"
+
+namespace Platform {
+class PhysicsWorld;
+}
+
+namespace Quorvane {
+
+class TruckView;
+namespace Services {
+class RoadPathService;
+}
+
+// The automatic player's hands: looks ahead along the road for anything that kills or drops the
+// truck, picks the clear lane nearest to where the truck is, and drags a finger across the screen
+// (the same pointer events a person makes) until the truck is on it.
+class AutoSteer {
+public:
+    AutoSteer(Services::RoadPathService& road, float roadWidth);
+
+    // Once per frame while a run is under way; `truck` may be null between runs.
+    void Frame(const TruckView* truck);
+    // Lifts the finger (end of a run).
+    void Release();
+    float TargetLane() const { return _targetLane; }
+
+private:
+    bool LaneIsClear(float pathPosition, float lane) const;
+    bool PointIsSafe(const Platform::Vector3& point) const;
+    float ChooseLane(float pathPosition, float currentLane) const;
+
+    Services::RoadPathService& _road;
+    float _roadWidth;
+    float _targetLane = 0.0f;
+    bool _pressed = false;
+    Platform::Vector2 _press{0.0f};
+};
+
+} // namespace Quorvane
