@@ -18,7 +18,8 @@ void DoSomethingOnCollide::Fields(Platform::FieldVisitor& v) {
 
 std::string DoSomethingOnCollide::GetTransformPath(const Platform::Transform& transform) {
     std::string path = transform.GetGameObject().Name();
-    for (const Platform::Transform* parent = transform.Parent(); parent != nullptr; parent = parent->Parent()) {
+    for (const Platform::Transform* parent = transform.Parent(); parent != nullptr;
+         parent = parent->Parent()) {
         path.insert(0, parent->GetGameObject().Name() + "/");
     }
     return path;
@@ -39,7 +40,8 @@ void DoSomethingOnCollide::OnCollisionEnter(const Platform::Collision& collision
         _collided = true;
     }
     if (_logImpulse) {
-        Platform::Log::InfoFormat("Collision impulse {0} from '{1}' to '{2}'", impulse, GetGameObject().Name(),
+        Platform::Log::InfoFormat("Collision impulse {0} from '{1}' to '{2}'", impulse,
+                                  GetGameObject().Name(),
                                   GetTransformPath(collision.gameObject->GetTransform()));
     }
     HandleCollision(collision);

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/di/Injector.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "truck/TruckView.h"
 #include "util/Routines.h"
 
@@ -18,6 +19,13 @@ void TruckExplosionController::Fields(Platform::FieldVisitor& v) {
     v("_disable", _disable);
     v("_disableObjects", _disableObjects);
     v("_enable", _enable);
+    v("_texturesReplace", _texturesReplace);
+}
+
+void TruckExplosionController::TextureData::Replace() const {
+    if (Platform::MeshRenderer* renderer = _renderer.Get()) {
+        renderer->SetMaterial(_material);
+    }
 }
 
 void TruckExplosionController::Inject(Platform::Injector& in) {
@@ -74,6 +82,9 @@ void TruckExplosionController::SwitchObjects() {
         if (Platform::GameObject* target = object.Get()) {
             target->SetActive(true);
         }
+    }
+    for (const TextureData& texture : _texturesReplace) {
+        texture.Replace();
     }
 }
 

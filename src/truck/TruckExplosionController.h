@@ -8,11 +8,13 @@
 #include "platform/di/IFactory.h"
 #include "truck/TruckService.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform {
+class MeshRenderer;
 class Rigidbody;
-}
+} // namespace Platform
 
 namespace Quorvane {
 
@@ -31,12 +33,29 @@ class CameraService;
 // explosion: each one tosses again and starts its own pair of timed steps.
 class TruckExplosionController final : public Platform::Behaviour {
 public:
+    // A material swap of the burnt look: the renderer draws with the named material from then on.
+    class TextureData {
+    public:
+        void Replace() const;
+
+        template <class V>
+        void Fields(V& v) {
+            v("_renderer", _renderer);
+            v("_material", _material);
+        }
+
+    private:
+        Platform::Ref<Platform::MeshRenderer> _renderer;
+        std::string _material;
+    };
+
     void Fields(Platform::FieldVisitor& v) override;
     void Inject(Platform::Injector& in) override;
 
     // Reached through TruckView::Explode, which refuses once the truck has finished.
     void Explode(float explosionForce, Services::FailReason failReason);
-    // The burnt-model swap: disables, deactivates, then activates, each list in order.
+    // The burnt-model swap: disables, deactivates, activates, then replaces materials, each list in
+    // order.
     void SwitchObjects();
 
 protected:
@@ -51,6 +70,7 @@ private:
     std::vector<Platform::Ref<Platform::Behaviour>> _disable;
     std::vector<Platform::Ref<Platform::GameObject>> _disableObjects;
     std::vector<Platform::Ref<Platform::GameObject>> _enable;
+    std::vector<TextureData> _texturesReplace;
 
     // Injected.
     Services::TruckService* _truck = nullptr;

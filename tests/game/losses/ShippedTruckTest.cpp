@@ -4,6 +4,8 @@
 #include "core/TruckExplodeCommand.h"
 #include "game/truck/TruckScene.h"
 #include "platform/core/Time.h"
+#include "platform/json/Json.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "truck/HeightLoseController.h"
 #include "truck/TruckCollisionDeathController.h"
@@ -12,6 +14,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -26,19 +29,40 @@ std::string ShippedTemplate() {
     return text.str();
 }
 
+// The shipped template with a roof crate whose material the burnt look replaces.
+std::string WithBurntCrate() {
+    std::string error;
+    std::optional<Platform::Json> json = Platform::JsonParse(ShippedTemplate(), error);
+    EXPECT_TRUE(json) << error;
+    Platform::Json& root = json->at("objects").at(0);
+    root.at("children")
+        .push_back(Platform::Json::parse(
+            R"({"name": "Crate", "components": [{"type": "MeshRenderer", "_material": "Cardboard"}]})"));
+    for (Platform::Json& component : root.at("components")) {
+        if (component.at("type") == "TruckExplosionController") {
+            component["_texturesReplace"] =
+                Platform::Json::parse(R"([{"_renderer": {"ref": "Truck/Crate"}, "_material": "Burnt"}])");
+        }
+    }
+    return Platform::JsonDump(*json, true);
+}
+
 // The game's own truck template on the flat test road, its loss components injected.
 class ShippedTruckTest : public TruckTest {
 protected:
-    void SetUp() override {
+    void SetUp() override { SetUpWith(ShippedTemplate()); }
+
+    void SetUpWith(const std::string& templateText) {
         TruckTest::SetUp();
         registry.Register<Platform::ParticleSystem>("ParticleSystem");
+        registry.Register<Platform::MeshRenderer>("MeshRenderer");
         // Only bound: nothing here runs long enough to need the game flow behind them.
         GameObject& services = GameObject::Create("CameraServices");
         services.SetActive(false);
         container.BindInstance(services.AddComponent<Quorvane::Services::CameraService>());
         container.BindIFactory<Quorvane::Commands::LoseCommand>();
         container.BindIFactory<Quorvane::Commands::TruckExplodeCommand>();
-        ASSERT_TRUE(Load(TruckSettings(), ShippedTemplate()));
+        ASSERT_TRUE(Load(TruckSettings(), templateText));
         truck = &Launch();
         ASSERT_NE(truck, nullptr);
     }
@@ -86,6 +110,22 @@ TEST_F(ShippedTruckTest, ItsExplosionShowsTheEffectAndSwapsInTheBurntModel) {
     GameObject& root = truck->GetGameObject();
     EXPECT_FALSE(root.GetComponent<Quorvane::TruckFallController>()->Enabled());
     EXPECT_FALSE(root.GetComponent<Quorvane::HeightLoseController>()->Enabled());
+}
+
+class BurntCrateTest : public ShippedTruckTest {
+protected:
+    void SetUp() override { SetUpWith(WithBurntCrate()); }
+};
+
+TEST_F(BurntCrateTest, TheSwapReplacesMaterialsToo) {
+    const Platform::MeshRenderer* crate = Child("Crate").GetComponent<Platform::MeshRenderer>();
+    ASSERT_NE(crate, nullptr);
+    truck->Explode(0.0f, FailReason::Fall);
+    world.RunFor(0.2f);
+    EXPECT_EQ(crate->Material(), "Cardboard");
+    world.RunFor(0.1f + 2 * world.FrameTime());
+    EXPECT_TRUE(Child("BurntModel").ActiveSelf());
+    EXPECT_EQ(crate->Material(), "Burnt");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "core/CoreComponents.h"
 #include "core/TimerLoseController.h"
+
+#include "core/CoreComponents.h"
 #include "core/TimerService.h"
 #include "game/flow/FieldAssigner.h"
 #include "game/flow/FlowWorld.h"
@@ -52,7 +53,8 @@ TEST_F(TimerLoseTest, ThirtyFiveSecondsOfGameTimeLaterTheRunIsLostAsSlowOnce) {
     const double start = Platform::Time::TimeAsDouble();
     world.Step();
     EXPECT_TRUE(timer.Active());
-    EXPECT_EQ(timer.TimeLeft(), TimerService::FromSeconds(35.0f) - TimerService::FromSeconds(world.FrameTime()));
+    EXPECT_EQ(timer.TimeLeft(),
+              TimerService::FromSeconds(35.0f) - TimerService::FromSeconds(world.FrameTime()));
 
     world.RunFor(10.0f);
     const float realPaused = Platform::Time::RealtimeSinceStartup();

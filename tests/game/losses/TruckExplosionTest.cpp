@@ -88,7 +88,8 @@ TEST_F(LossTest, TheExplodeCommandUsesTheDefaultForceOnlyWhenAsked) {
         Quorvane::Commands::BaseCommandExtensions::Execute(command, useForce, FailReason::Slow);
         world.Step();
         EXPECT_TRUE(Exploded());
-        EXPECT_NEAR(Platform::Math::Magnitude(kit.body->Velocity()), useForce ? full : 0.0f, 1e-3f) << useForce;
+        EXPECT_NEAR(Platform::Math::Magnitude(kit.body->Velocity()), useForce ? full : 0.0f, 1e-3f)
+            << useForce;
         EXPECT_GT(SecondsUntilLosses(useForce ? 1 : 2), 0.0);
     }
     EXPECT_EQ(FailReasons(), (Strings{"Slow", "Slow"}));
