@@ -26,15 +26,24 @@ public:
     void Release();
     float TargetLane() const { return _targetLane; }
 
+    // Lateral samples across the road, in road-lane units.
+    static constexpr int Samples = 33;
+
 private:
-    bool LaneIsClear(float pathPosition, float lane) const;
-    bool PointIsSafe(const Platform::Vector3& point) const;
-    float ChooseLane(float pathPosition, float currentLane) const;
+    void ScanAhead(float pathPosition);
+    // Distance in road-lane units from a lane to the nearest blocked sample or the road's edge.
+    float Clearance(float lane) const;
+    bool LaneIsClear(float lane) const;
+    float ChooseLane(float currentLane) const;
 
     Services::RoadPathService& _road;
     float _roadWidth;
     float _targetLane = 0.0f;
     bool _pressed = false;
+    bool _hasLast = false;
+    float _lastLane = 0.0f;
+    float _errorSum = 0.0f;
+    bool _blocked[Samples] = {};
     Platform::Vector2 _press{0.0f};
 };
 
