@@ -87,7 +87,8 @@ public:
     }
 };
 
-// Errors logged while a level is assembled make the bake fail; warnings are passed on as notes.
+// The log while a file is baked: warnings are passed on as notes; errors are kept and fail the file
+// (the chunk assembly reports through the log alone; other steps also return what they logged).
 class ErrorCollector {
 public:
     explicit ErrorCollector(std::string file) : _file(std::move(file)) {
@@ -105,11 +106,13 @@ public:
     ErrorCollector(const ErrorCollector&) = delete;
     ErrorCollector& operator=(const ErrorCollector&) = delete;
 
-    bool Failed(std::string& error) const {
+    // Errors logged since the last call.
+    bool Failed(std::string& error) {
         if (_errors.empty()) {
             return false;
         }
         error = fmt::format("{}: {}", _file, fmt::join(_errors, "; "));
+        _errors.clear();
         return true;
     }
 
@@ -238,6 +241,7 @@ int BakeCommand::Run() {
     int failures = 0;
     for (std::size_t i = 0; i < _files.size(); ++i) {
         std::printf("bake [%zu/%zu] %s\n", i + 1, _files.size(), _files[i].c_str());
+        std::fflush(stdout);
         std::string error;
         const bool ok =
             IsAuthoringFile(_files[i]) ? AssembleFile(_files[i], error) : BakeFile(_files[i], error);
@@ -250,6 +254,7 @@ int BakeCommand::Run() {
 }
 
 bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
+    ErrorCollector log(file);
     // A world of its own for each file: nothing wakes, nothing of one file leaks into the next.
     Platform::ManualClock clock;
     Platform::Engine engine(&clock);
@@ -259,7 +264,7 @@ bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
     if (!assets.BuildScene(Platform::BuildEntry{file, file}, scene, error)) {
         return false;
     }
-    if (!BakePaths(file, scene, error)) {
+    if (!BakePaths(file, scene, error) || log.Failed(error)) {
         return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();
@@ -267,6 +272,7 @@ bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
 }
 
 bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
+    ErrorCollector log(file);
     Platform::ManualClock clock;
     Platform::Engine engine(&clock);
     Platform::AssetDatabase assets(_assetsDir);
@@ -305,18 +311,15 @@ bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
                             file, level.Name());
         return false;
     }
-    {
-        ErrorCollector errors(file);
-        CopyingChunkFactory factory;
-        level.SetFactory(&factory);
-        if (auto* seeded = dynamic_cast<RandomLevelController*>(&level)) {
-            seeded->Init(authoring.assembly.seed, authoring.assembly.level);
-        }
-        level.Spawn();
-        level.SetFactory(nullptr);
-        if (errors.Failed(error)) {
-            return false;
-        }
+    CopyingChunkFactory factory;
+    level.SetFactory(&factory);
+    if (auto* seeded = dynamic_cast<RandomLevelController*>(&level)) {
+        seeded->Init(authoring.assembly.seed, authoring.assembly.level);
+    }
+    level.Spawn();
+    level.SetFactory(nullptr);
+    if (log.Failed(error)) {
+        return false;
     }
     if (!PlaceContents(file, level, authoring.assembly.contents, error)) {
         return false;
@@ -326,7 +329,7 @@ bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
             path->SetRoad(&level.GetGameObject());
         }
     }
-    if (!BakePaths(file, scene, error)) {
+    if (!BakePaths(file, scene, error) || log.Failed(error)) {
         return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();

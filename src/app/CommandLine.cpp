@@ -23,9 +23,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     auto* autoplayOption = app.add_option("--autoplay", autoplayMode,
                                           "Let the automatic player play (--autoplay=idle never steers)");
     autoplayOption->expected(0, 1)->check(CLI::IsMember({"", "idle"}));
-    CLI::App* bakeCommand =
-        app.add_subcommand("bake", "Bake the road paths of level scene files and write them back");
-    bakeCommand->add_option("files", bakeFiles, "Scene files, relative to the assets folder")->required();
+    CLI::App* bakeCommand = app.add_subcommand(
+        "bake",
+        "Assemble level scenes from authoring files (authoring/LevelN.json), or re-bake a scene's road path");
+    bakeCommand->add_option("files", bakeFiles, "Authoring or scene files, relative to the assets folder")
+        ->required();
     try {
         app.parse(argc, argv);
         bake = bakeCommand->parsed();

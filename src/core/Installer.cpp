@@ -13,6 +13,9 @@
 #include "core/WinCommand.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "road/ChunkView.h"
+#include "road/LevelController.h"
+#include "road/RandomLevelController.h"
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
 #include "truck/TruckService.h"
@@ -96,6 +99,9 @@ void Installer::InstallBindings(Container& container, Platform::Scene& mainScene
     for (auto bind : CommandFactories) {
         bind(container);
     }
+    container.BindTemplateFactory<ChunkView>(instantiate);
+    container.BindTemplateFactory<LevelController>(instantiate);
+    container.BindTemplateFactory<RandomLevelController>(instantiate);
     container.BindTemplateFactory<TruckView>(instantiate);
 }
 

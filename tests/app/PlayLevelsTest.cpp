@@ -63,7 +63,7 @@ TEST_F(PlayLevelsTest, AutomaticPlayerWinsTheShippedLevelsAndProgressIsSaved) {
     ASSERT_EQ(exitCode, 0) << output;
     const std::vector<nlohmann::json> runs = JsonLines(output);
     ASSERT_EQ(runs.size(), 3u) << output;
-    const char* scenes[] = {"Level1", "Level2", "Level1"}; // the list repeats; the number keeps counting
+    const char* scenes[] = {"Level1", "Level2", "Level3"};
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i]["level"], static_cast<int>(i) + 1);
         EXPECT_EQ(runs[i]["scene"], scenes[i]);
@@ -88,6 +88,28 @@ TEST_F(PlayLevelsTest, AutomaticPlayerWinsTheShippedLevelsAndProgressIsSaved) {
                                             "chunk_started", "level_completed", "level_started",
                                             "chunk_started", "level_completed"};
     EXPECT_EQ(calls, expected);
+}
+
+// A player who never steers loses every level from the fourth on, each for its own reason.
+TEST_F(PlayLevelsTest, IdlePlayerLosesTheLevelsWithHazards) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Level4", "Fall"},      {"Level5", "Fall"}, {"Level6", "Fall"},  {"Level7", "Fall"},
+        {"Level8", "Collision"}, {"Level9", "Fall"}, {"Level10", "Fall"},
+    };
+    for (const auto& [level, reason] : cases) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        int exitCode = -1;
+        const std::string output =
+            RunForOutput(std::string("--headless --autoplay=idle --levels 1 --level ") + level +
+                             " --data-dir " + data.string(),
+                         exitCode);
+        ASSERT_EQ(exitCode, 0) << level << ": " << output;
+        const std::vector<nlohmann::json> runs = JsonLines(output);
+        ASSERT_EQ(runs.size(), 1u) << level;
+        EXPECT_EQ(runs[0]["result"], "lose") << level;
+        EXPECT_EQ(runs[0]["reason"], reason) << level;
+    }
 }
 
 TEST_F(PlayLevelsTest, SameSeedGivesTheSameRun) {
@@ -128,16 +150,43 @@ TEST_F(PlayLevelsTest, UnknownLevelNameIsAnError) {
 }
 
 // The shipped level files are what the bake tool makes of them: content and code cannot drift.
+// Every level of the build list is assembled from its authoring file; a fresh assembly and a
+// second bake of the result both give the shipped file byte for byte.
 TEST_F(PlayLevelsTest, ShippedLevelsAreBakedFiles) {
     const fs::path shipped = fs::path(QUORVANE_ASSETS_DIR);
     const fs::path copy = data / "assets";
     fs::copy(shipped, copy, fs::copy_options::recursive);
+    std::vector<std::string> scenes;
+    std::string authoring;
+    std::string levels;
+    const nlohmann::json build = nlohmann::json::parse(ReadFile(shipped / "build.json"));
+    for (const nlohmann::json& entry : build["scenes"]) {
+        const std::string path = entry["path"].get<std::string>();
+        if (entry["name"] == "Main") {
+            continue;
+        }
+        const std::string source = "authoring/" + fs::path(path).filename().string();
+        ASSERT_TRUE(fs::exists(shipped / source)) << path << " has no authoring file " << source;
+        // The assembly starts from nothing: the old file must not leak into the new one.
+        fs::remove(copy / path);
+        scenes.push_back(path);
+        authoring += " " + source;
+        levels += " " + path;
+    }
+    ASSERT_GE(scenes.size(), 10u);
+
     int exitCode = -1;
-    const std::string output =
-        RunForOutput("--assets " + copy.string() + " bake scenes/Level1.json scenes/Level2.json", exitCode);
+    std::string output = RunForOutput("--assets " + copy.string() + " bake" + authoring, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
-    for (const char* level : {"scenes/Level1.json", "scenes/Level2.json"}) {
-        EXPECT_EQ(ReadFile(copy / level), ReadFile(shipped / level)) << level << " differs from a fresh bake";
+    for (const std::string& scene : scenes) {
+        EXPECT_EQ(ReadFile(copy / scene), ReadFile(shipped / scene))
+            << scene << " differs from a fresh assembly";
+    }
+
+    output = RunForOutput("--assets " + copy.string() + " bake" + levels, exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    for (const std::string& scene : scenes) {
+        EXPECT_EQ(ReadFile(copy / scene), ReadFile(shipped / scene)) << scene << " changes when baked again";
     }
 }
 

@@ -102,6 +102,22 @@ protected:
     ChunkView& finish = MakeTemplate("Finish", {10.0f, 0.0f, -2.0f, ChunkTags::End});
 };
 
+TEST(ChunkTagsTest, EveryCombinationIsWrittenAsItsMembersNames) {
+    const char* members[] = {"Easy", "Hard", "Start", "End"};
+    for (int value = 0; value < 16; ++value) {
+        std::string expected;
+        for (int bit = 0; bit < 4; ++bit) {
+            if ((value & (1 << bit)) != 0) {
+                expected += (expected.empty() ? "" : ", ") + std::string(members[bit]);
+            }
+        }
+        const auto tags = static_cast<ChunkTags>(value);
+        EXPECT_EQ(Platform::EnumName(tags), expected.empty() ? "None" : expected) << value;
+        EXPECT_EQ(Platform::EnumParse<ChunkTags>(Platform::EnumName(tags)), tags) << value;
+    }
+    EXPECT_EQ(ChunkTags::Easy | ChunkTags::Start, static_cast<ChunkTags>(5));
+}
+
 TEST_F(LevelWorld, DerivedChunkGeometryDropsTheAcrossRoadAxis) {
     const ChunkView& ramp = MakeTemplate("Ramp", {20.0f, 3.0f, -0.5f});
     ExpectNear(ramp.Offset(), Vector3(0, 3, 20), "joint to joint");

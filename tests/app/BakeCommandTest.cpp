@@ -1,0 +1,225 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// `quorvane bake` on authoring files written here, over a copy of the shipped templates.
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class BakeCommandTest : public ::testing::Test {
+protected:
+    BakeCommandTest()
+        : assets(fs::temp_directory_path() /
+                 ("quorvane-bake-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        fs::create_directories(assets);
+        fs::copy(fs::path(QUORVANE_ASSETS_DIR) / "templates", assets / "templates",
+                 fs::copy_options::recursive);
+        fs::create_directories(assets / "authoring");
+        fs::create_directories(assets / "scenes");
+    }
+    ~BakeCommandTest() override { fs::remove_all(assets); }
+
+    // Runs the bake on one file; standard output and error together.
+    std::string Bake(const std::string& file, int& exitCode) {
+        const std::string command =
+            std::string(QUORVANE_BINARY) + " --assets " + assets.string() + " bake " + file + " 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        std::array<char, 1024> buffer{};
+        while (pipe != nullptr && fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+            output += buffer.data();
+        }
+        const int status = pipe != nullptr ? pclose(pipe) : -1;
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return output;
+    }
+
+    void Write(const std::string& file, const json& content) {
+        std::ofstream out(assets / file);
+        out << content.dump(2);
+    }
+
+    json Read(const std::string& file) {
+        std::ifstream in(assets / file);
+        return json::parse(in);
+    }
+
+    static json Chunk(const std::string& name) { return {{"asset", "templates/chunks/" + name + ".json"}}; }
+
+    // A small level: start, two straights, finish; the finish found from the finish chunk.
+    static json Level(json assembly, json controller = json()) {
+        if (controller.is_null()) {
+            controller = {{"type", "LevelController"},
+                          {"_startPart", Chunk("Start")},
+                          {"_roadParts", json::array({Chunk("Straight"), Chunk("RampUp")})},
+                          {"_finishPart", Chunk("Finish")},
+                          {"_length", 2}};
+        }
+        return {{"assembly", assembly},
+                {"objects", json::array({{{"name", "Level"}, {"components", json::array({controller})}},
+                                         {{"name", "Path"},
+                                          {"components", json::array({{{"type", "RoadPathController"},
+                                                                       {"_step", 2.0},
+                                                                       {"_startPoint", 5}}})}}})}};
+    }
+
+    static const json* Child(const json& object, const std::string& name) {
+        if (!object.contains("children")) {
+            return nullptr;
+        }
+        for (const json& child : object["children"]) {
+            if (child["name"] == name) {
+                return &child;
+            }
+        }
+        return nullptr;
+    }
+
+    fs::path assets;
+};
+
+TEST_F(BakeCommandTest, AssemblesALevelWithItsContentsPathAndFinish) {
+    json barrier = {{"chunk", 2},
+                    {"template", {{"asset", "templates/props/Barrier.json"}}},
+                    {"position", {3.0, 1.5, 30.0}},
+                    {"name", "RightBarrier"}};
+    Write("authoring/Small.json", Level({{"contents", json::array({barrier})}}));
+    int exitCode = -1;
+    const std::string output = Bake("authoring/Small.json", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    EXPECT_NE(output.find("wrote scenes/Small.json: 4 chunks"), std::string::npos) << output;
+
+    const json scene = Read("scenes/Small.json");
+    const json& level = scene["objects"][0];
+    ASSERT_EQ(level["name"], "Level");
+    std::vector<std::string> chunks;
+    std::vector<float> starts;
+    for (const json& chunk : level["children"]) {
+        chunks.push_back(chunk["name"].get<std::string>());
+        starts.push_back(chunk["transform"]["position"][2].get<float>());
+    }
+    EXPECT_EQ(chunks, (std::vector<std::string>{"Start", "Straight", "RampUp", "Finish"}));
+    EXPECT_EQ(starts, (std::vector<float>{0.0f, 40.0f, 100.0f, 160.0f}));
+    EXPECT_EQ(level["components"][0]["_parts"].size(), 4u);
+
+    const json* placed = Child(level["children"][2], "RightBarrier");
+    ASSERT_NE(placed, nullptr) << "the barrier is a child of slot 2";
+    EXPECT_EQ(placed->at("tag"), "Instakill");
+    EXPECT_EQ(placed->at("transform")["position"], json({3.0, 1.5, 30.0}));
+
+    const json& path = scene["objects"][1]["components"][0];
+    EXPECT_EQ(path["_road"], json({{"ref", "Level"}})) << "pointed at the level controller";
+    EXPECT_GE(path["_points"].size(), path["_count"].get<std::size_t>() + 1);
+    // The finish line stands 20 m into the finish chunk: on the sample there.
+    const float realStep = path["_realStep"].get<float>();
+    const int endpoint = path["_endpoint"].get<int>();
+    const json& points = path["_points"];
+    EXPECT_NEAR(points[static_cast<std::size_t>(endpoint)][2].get<float>(), 180.0f, realStep * 0.5f);
+    const json* finishLine = Child(level["children"][3], "FinishLine");
+    ASSERT_NE(finishLine, nullptr);
+    EXPECT_NEAR(160.0f + finishLine->at("transform")["position"][2].get<float>(),
+                points[static_cast<std::size_t>(endpoint)][2].get<float>(), 1e-3f)
+        << "the finish sits on the path's finish";
+}
+
+TEST_F(BakeCommandTest, ASeededLevelFollowsItsSeedAndNotesAShortSection) {
+    Write("templates/levels/sections/Greedy.json",
+          {{"objects", json::array({{{"name", "Greedy"},
+                                     {"components",
+                                      json::array({{{"type", "RandomLevelSection"},
+                                                    {"_countMin", 3},
+                                                    {"_countMax", 3},
+                                                    {"_chunks", json::array({{{"_tags", "Hard"}}})}}})}}})}});
+    Write("templates/levels/profiles/Greedy.json",
+          {{"objects",
+            json::array({{{"name", "GreedyProfile"},
+                          {"components",
+                           json::array({{{"type", "RandomLevelProfile"},
+                                         {"_sections", json::array({{{"asset", "templates/levels/sections/"
+                                                                               "Greedy.json"}}})}}})}}})}});
+    const json controller = {
+        {"type", "RandomLevelController"},
+        {"_startPart", Chunk("Start")},
+        {"_roadParts", json::array({Chunk("Straight"), Chunk("GapCentre"), Chunk("BridgeLeft")})},
+        {"_finishPart", Chunk("Finish")},
+        {"_sequence",
+         json::array(
+             {{{"_variants", json::array({{{"asset", "templates/levels/profiles/Greedy.json"}}})}}})}};
+    Write("authoring/Seeded.json", Level({{"seed", 10}, {"level", 4}}, controller));
+    int exitCode = -1;
+    std::string output = Bake("authoring/Seeded.json", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    EXPECT_NE(
+        output.find("note: authoring/Seeded.json: RandomLevelController on 'Level': section 'Greedy' drew 3 "
+                    "chunks but has 2 candidates"),
+        std::string::npos)
+        << output;
+    const json first = Read("scenes/Seeded.json");
+    const json& level = first["objects"][0];
+    ASSERT_EQ(level["children"].size(), 4u);
+    EXPECT_EQ(level["children"][1]["name"], "GapCentre") << "both candidates, in their order";
+    EXPECT_EQ(level["children"][2]["name"], "BridgeLeft");
+    EXPECT_EQ(level["components"][0]["_chunkLength"], 2);
+
+    output = Bake("authoring/Seeded.json", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    EXPECT_EQ(Read("scenes/Seeded.json"), first) << "the same seed gives the same level";
+}
+
+TEST_F(BakeCommandTest, BrokenAuthoringFilesAreErrorsThatSayWhatAndWhere) {
+    const json content = {{"chunk", 9}, {"template", {{"asset", "templates/props/Barrier.json"}}}};
+    json noLevel = Level(json::object());
+    noLevel["objects"].erase(0);
+    json farEnd = Level(json::object());
+    farEnd["objects"][1]["components"][0]["_endpoint"] = 9999;
+    json badTemplate = Level(json::object());
+    badTemplate["objects"][0]["components"][0]["_startPart"] = Chunk("NoSuchChunk");
+    json emptyRoad = Level(json::object());
+    emptyRoad["objects"][0]["components"][0]["_roadParts"] = json::array();
+    struct Case {
+        const char* name;
+        json file;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"NoLevel", noLevel,
+         "authoring/NoLevel.json: an authoring file holds exactly one LevelController or "
+         "RandomLevelController to assemble, this one has 0"},
+        {"FarChunk", Level({{"contents", json::array({content})}}),
+         "authoring/FarChunk.json: /assembly/contents/0/chunk: there is no chunk 9; the level has slots 0 "
+         "(start) "
+         "to 3 (finish)"},
+        {"NoTemplate", Level({{"contents", json::array({{{"chunk", 1}}})}}),
+         "authoring/NoTemplate.json: /assembly/contents/0/template: missing"},
+        {"FarEnd", farEnd, "RoadPathController on 'Path': _startPoint 5 and _endpoint 9999 must satisfy"},
+        {"BadTemplate", badTemplate, "templates/chunks/NoSuchChunk.json"},
+        {"EmptyRoad", emptyRoad,
+         "authoring/EmptyRoad.json: LevelController on 'Level': 2 road chunks wanted but "
+         "_roadParts is empty"},
+        {"Loop", Level({{"output", "authoring/Loop.json"}}),
+         "/assembly/output: 'authoring/Loop.json' is an "
+         "authoring file"},
+        {"WrongType", Level({{"seed", "ten"}}), "authoring/WrongType.json: /assembly/seed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = std::string("authoring/") + c.name + ".json";
+        Write(file, c.file);
+        int exitCode = -1;
+        const std::string output = Bake(file, exitCode);
+        EXPECT_EQ(exitCode, 1) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(assets / "scenes" / (std::string(c.name) + ".json"))) << "nothing is written";
+    }
+}
+
+} // namespace
