@@ -106,8 +106,10 @@ TEST_F(LossTest, AFinishedTruckIgnoresEveryExplosion) {
 
     EXPECT_EQ(Truck().TargetGears(), GearsMode::Brake) << "the finish's brake stays";
     EXPECT_FALSE(Exploded());
-    world.RunFor(2 * DeathDelay + 4.0f);
+    // Past the swap, but before the win unloads the level (and the burnt model with it).
+    world.RunFor(2 * ActivateDelay);
     EXPECT_FALSE(kit.burnt->ActiveSelf());
+    world.RunFor(2 * DeathDelay + 4.0f);
     EXPECT_EQ(losses, 0);
     EXPECT_EQ(wins, 1);
 }
