@@ -1,11 +1,10 @@
-#include <array>
-#include <cstdio>
+#include "support/CommandRun.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 // `quorvane bake` on authoring files written here, over a copy of the shipped templates.
@@ -30,17 +29,10 @@ protected:
 
     // Runs the bake on one file; standard output and error together.
     std::string Bake(const std::string& file, int& exitCode) {
-        const std::string command =
-            std::string(QUORVANE_BINARY) + " --assets " + assets.string() + " bake " + file + " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        std::array<char, 1024> buffer{};
-        while (pipe != nullptr && fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-            output += buffer.data();
-        }
-        const int status = pipe != nullptr ? pclose(pipe) : -1;
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
+        const Testing::CommandResult result =
+            Testing::RunQuorvane("--assets " + assets.string() + " bake " + file);
+        exitCode = result.exitCode;
+        return result.output;
     }
 
     void Write(const std::string& file, const json& content) {

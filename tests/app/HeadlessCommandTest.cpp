@@ -1,35 +1,15 @@
-#include <array>
-#include <cstdio>
+#include "support/CommandRun.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output; // standard output and standard error
-};
-
-Result RunQuorvane(const std::string& arguments) {
-    const std::string command = std::string(QUORVANE_BINARY) + " " + arguments + " 2>&1";
-    Result result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        result.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using Testing::RunQuorvane;
 
 class TempAssets {
 public:
@@ -54,14 +34,15 @@ private:
 };
 
 TEST(HeadlessCommandTest, VersionPrintsTheVersion) {
-    const Result result = RunQuorvane("--version");
+    const Testing::CommandResult result = RunQuorvane("--version");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.output, std::string("quorvane ") + QUORVANE_VERSION + "\n");
 }
 
 TEST(HeadlessCommandTest, ShippedMainSceneRunsForFrames) {
     TempAssets data;
-    const Result result = RunQuorvane("--headless --frames 120 --data-dir " + data.DataPath());
+    const Testing::CommandResult result =
+        RunQuorvane("--headless --frames 120 --data-dir " + data.DataPath());
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
 
@@ -85,15 +66,15 @@ TEST(HeadlessCommandTest, BrokenAssetsExitNonZeroWithTheLoadError) {
         TempAssets assets;
         assets.Write("build.json", c.build);
         assets.Write("scenes/Main.json", c.scene);
-        const Result result = RunQuorvane("--headless --frames 5 --assets " + assets.Path() + " --data-dir " +
-                                          assets.DataPath());
+        const Testing::CommandResult result = RunQuorvane("--headless --frames 5 --assets " + assets.Path() +
+                                                          " --data-dir " + assets.DataPath());
         EXPECT_NE(result.exitCode, 0) << c.name;
         EXPECT_NE(result.output.find(c.expected), std::string::npos) << c.name << ": " << result.output;
     }
 }
 
 TEST(HeadlessCommandTest, UnknownOptionIsRefused) {
-    const Result result = RunQuorvane("--headless --no-such-option");
+    const Testing::CommandResult result = RunQuorvane("--headless --no-such-option");
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.output.find("no-such-option"), std::string::npos);
 }

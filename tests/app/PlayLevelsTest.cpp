@@ -1,29 +1,22 @@
-#include <array>
-#include <cstdio>
+#include "support/CommandRun.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 namespace fs = std::filesystem;
 
+// Standard output only: the JSON lines of the runs.
 std::string RunForOutput(const std::string& arguments, int& exitCode) {
-    const std::string command = std::string(QUORVANE_BINARY) + " " + arguments + " 2>/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    std::array<char, 1024> buffer{};
-    while (pipe != nullptr && fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
-        output += buffer.data();
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    const Testing::CommandResult result = Testing::RunQuorvane(arguments, false);
+    exitCode = result.exitCode;
+    return result.output;
 }
 
 std::vector<nlohmann::json> JsonLines(const std::string& text) {
