@@ -9,6 +9,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
@@ -30,6 +31,7 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     using namespace Platform;
     RegisterPhysicsComponents(registry);
     registry.Register<Camera>("Camera");
+    registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<Animator>("Animator");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<CameraShake>("CameraShake");
