@@ -236,6 +236,20 @@ bool BakeCommand::IsAuthoringFile(std::string_view file) {
     return file.starts_with(AuthoringFolder);
 }
 
+namespace {
+// A world of its own for each file: nothing wakes, nothing of one file leaks into the next.
+struct BakeWorld {
+    explicit BakeWorld(const std::string& assetsDir)
+        : assets(assetsDir), scene(engine.Scenes().CreateScene("Bake")) {}
+
+    Platform::ManualClock clock;
+    Platform::Engine engine{&clock};
+    Platform::AssetDatabase assets;
+    Platform::Scene& scene;
+    Platform::Engine::WakingSuspended suspended;
+};
+} // namespace
+
 int BakeCommand::Run() {
     ComponentTable::RegisterAll(Platform::ComponentRegistry::Global());
     int failures = 0;
@@ -255,12 +269,9 @@ int BakeCommand::Run() {
 
 bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
     ErrorCollector log(file);
-    // A world of its own for each file: nothing wakes, nothing of one file leaks into the next.
-    Platform::ManualClock clock;
-    Platform::Engine engine(&clock);
-    Platform::AssetDatabase assets(_assetsDir);
-    Platform::Scene& scene = engine.Scenes().CreateScene("Bake");
-    Platform::Engine::WakingSuspended suspended;
+    BakeWorld world(_assetsDir);
+    Platform::AssetDatabase& assets = world.assets;
+    Platform::Scene& scene = world.scene;
     if (!assets.BuildScene(Platform::BuildEntry{file, file}, scene, error)) {
         return false;
     }
@@ -273,11 +284,9 @@ bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
 
 bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
     ErrorCollector log(file);
-    Platform::ManualClock clock;
-    Platform::Engine engine(&clock);
-    Platform::AssetDatabase assets(_assetsDir);
-    Platform::Scene& scene = engine.Scenes().CreateScene("Bake");
-    Platform::Engine::WakingSuspended suspended;
+    BakeWorld world(_assetsDir);
+    Platform::AssetDatabase& assets = world.assets;
+    Platform::Scene& scene = world.scene;
     if (!assets.BuildScene(Platform::BuildEntry{file, file}, scene, error)) {
         return false;
     }

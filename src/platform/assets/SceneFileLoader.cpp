@@ -262,12 +262,12 @@ void SceneFileLoader::BuildComponents(const Json& json, const std::string& path,
     }
 }
 
-GameObject* SceneFileLoader::FindByPath(std::string_view path) const {
+GameObject* SceneFileLoader::FindByPath(const std::vector<GameObject*>& roots, std::string_view path) {
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     const std::string_view rest =
         slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (GameObject* root : _roots) {
+    for (GameObject* root : roots) {
         if (root->Name() != rootName) {
             continue;
         }

@@ -48,6 +48,11 @@ public:
     bool ReadRecord(std::string_view text, const std::function<void(FieldVisitor&)>& fields);
 
     const std::vector<GameObject*>& Roots() const { return _roots; }
+
+    // The loader's path rule: the first root of the path's first name whose first children along
+    // the rest of the path exist. Writers use it to know whether a path names an object uniquely.
+    static GameObject* FindByPath(const std::vector<GameObject*>& roots, std::string_view path);
+
     bool Ok() const { return _errors.empty(); }
     // Every problem found, one per line ("file: /json/path: problem").
     std::string Error() const;
@@ -58,7 +63,7 @@ private:
     void BuildComponents(const Json& json, const std::string& path, GameObject& object);
     bool ParseDocument(std::string_view text, Json& document);
     bool Resolve(const PendingReference& pending);
-    GameObject* FindByPath(std::string_view path) const;
+    GameObject* FindByPath(std::string_view path) const { return FindByPath(_roots, path); }
     void Fail(std::string_view path, std::string_view problem);
     void Warn(std::string_view path, std::string_view problem) const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/JsonFieldWriter.h"
+#include "platform/assets/SceneFileLoader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 
@@ -20,27 +21,6 @@ std::string_view FileTypeName(const ComponentRegistry& registry, const Component
         return "Transform";
     }
     return registry.NameOf(component);
-}
-
-// The object the loader would find at a path: the first root of that name whose first children
-// along the path exist (the loader's own rule).
-GameObject* LoaderFind(const std::vector<GameObject*>& roots, std::string_view path) {
-    const std::size_t slash = path.find('/');
-    const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest =
-        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (GameObject* root : roots) {
-        if (root->Name() != rootName) {
-            continue;
-        }
-        if (rest.empty()) {
-            return root;
-        }
-        if (Transform* found = root->GetTransform().Find(rest)) {
-            return &found->GetGameObject();
-        }
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -77,7 +57,8 @@ Json SceneWriter::NameReference(const RefBase& ref, const RefType& type, bool re
     if (auto it = _paths.find(owner); it != _paths.end()) {
         const std::string& path = it->second;
         // A name containing '/' or repeated along the path cannot be found again by path.
-        if (owner->Name().find('/') == std::string::npos && LoaderFind(_roots, path) == owner) {
+        if (owner->Name().find('/') == std::string::npos &&
+            SceneFileLoader::FindByPath(_roots, path) == owner) {
             out["ref"] = path;
         } else {
             auto [id, added] = _ids.emplace(owner, std::string());
