@@ -21,6 +21,10 @@ int Application::Main(int argc, char** argv) {
     if (options.bake) {
         return BakeCommand(options.ResolveAssetsDir(), options.bakeFiles).Run();
     }
+    if (!options.captureDir.empty() && (options.headless || !options.autoplay)) {
+        std::fprintf(stderr, "quorvane: --capture-dir needs the window and --autoplay (drop --headless)\n");
+        return 2;
+    }
     if (options.headless) {
         return HeadlessRunner(options).Run();
     }

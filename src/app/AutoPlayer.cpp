@@ -4,9 +4,17 @@
 #include "core/GameViewModel.h"
 #include "core/LevelsService.h"
 #include "core/StatService.h"
+#include "platform/assets/SceneFileLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/di/Container.h"
+#include "platform/input/Input.h"
 #include "platform/json/JsonObjectWriter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiInput.h"
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
 #include "truck/TruckService.h"
@@ -16,8 +24,15 @@
 namespace Quorvane {
 
 namespace {
-// A person takes a moment to press start once a screen is up.
-constexpr std::uint64_t FramesBeforeStart = 30;
+// A person takes a moment to tap once a screen is up (its show animation has run by then).
+constexpr std::uint64_t FramesBeforeStart = 45;
+// A button must have been in reach this long before a tap: a screen that fades in becomes
+// tappable at once, but a person reacts to what they see.
+constexpr int FramesInReach = 30;
+// A tap that started nothing is tried again after this long (the screen may have been moving).
+constexpr double RetapSeconds = 2.0;
+// No button to tap for this long means the screens are broken.
+constexpr double IdleTimeout = 60.0;
 // A run that has not ended by then never will (the longest levels last about a minute).
 constexpr double RunTimeout = 600.0;
 } // namespace
@@ -58,6 +73,7 @@ bool AutoPlayer::Attach() {
 void AutoPlayer::Begin() {
     _level = _levels->VisibleCurrentLevel();
     _state = State::Running;
+    _midrunSeen = false;
     _stateFrame = Platform::Time::FrameCount();
 }
 
@@ -66,20 +82,91 @@ void AutoPlayer::Frame() {
         return;
     }
     const std::uint64_t frame = Platform::Time::FrameCount();
-    if (_state == State::Idle) {
-        if (!Done() && frame - _stateFrame >= FramesBeforeStart) {
-            _game->StartCurrentLevel(); // raises LevelStart: Begin
-        }
+    if (_state != State::Running) {
+        Idle(frame);
         return;
     }
     if (_hands) {
         _hands->Frame(_truck->Truck());
+    }
+    if (!_midrunSeen && _stats->LevelProgress() >= 0.5f) {
+        _midrunSeen = true;
+        Moment("midrun");
     }
     const double elapsed =
         static_cast<double>(frame - _stateFrame) * static_cast<double>(Platform::Time::UnscaledDeltaTime());
     if (_error.empty() && elapsed > RunTimeout) {
         _error = fmt::format("the run of level {} ('{}') did not end within {} s", _level,
                              _game->SelectedLevel(), RunTimeout);
+    }
+}
+
+void AutoPlayer::Idle(std::uint64_t frame) {
+    const double step = static_cast<double>(Platform::Time::UnscaledDeltaTime());
+    if (_state == State::Pressing) {
+        Platform::Input::PointerUp(_tap); // the release completes the tap on the next frame
+        _state = State::Idle;
+        _sincePress = 0.0;
+        return;
+    }
+    if (Done() && (!_onMoment || _nextMoment == nullptr)) {
+        return;
+    }
+    _idleSeconds += step;
+    _sincePress += step;
+    if (_error.empty() && _idleSeconds > IdleTimeout) {
+        _error =
+            fmt::format("no button to tap: '{}' was not on screen within {} s", _nextButton, IdleTimeout);
+        return;
+    }
+    if (frame - _stateFrame < FramesBeforeStart || _sincePress < RetapSeconds) {
+        return;
+    }
+    const std::optional<Platform::Vector2> at = Reachable(_nextButton);
+    _framesInReach = at ? _framesInReach + 1 : 0;
+    if (_framesInReach < FramesInReach) {
+        return;
+    }
+    if (_nextMoment != nullptr) {
+        Moment(_nextMoment);
+        _nextMoment = nullptr;
+    }
+    if (Done()) {
+        return; // the last screen is only looked at
+    }
+    _tap = *at;
+    _framesInReach = 0;
+    Platform::Input::PointerDown(_tap);
+    _state = State::Pressing;
+}
+
+std::optional<Platform::Vector2> AutoPlayer::Reachable(const char* path) const {
+    Platform::SceneManager& scenes = Platform::Engine::Current().Scenes();
+    for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
+        Platform::GameObject* button =
+            Platform::SceneFileLoader::FindByPath(scenes.GetSceneAt(i).RootObjects(), path);
+        if (button == nullptr || !button->ActiveInHierarchy()) {
+            continue;
+        }
+        const auto* rect = button->GetComponent<Platform::RectTransform>();
+        const auto* canvas = button->GetComponentInParent<Platform::Canvas>();
+        if (rect == nullptr || canvas == nullptr) {
+            continue;
+        }
+        const Platform::Rect area = rect->WorldRect();
+        const Platform::Vector2 centre = canvas->CanvasToScreen(area.Center());
+        // Only what a person could hit: the topmost target there must be the button or inside it.
+        const Platform::GameObject* hit = Platform::UiInput::Raycast(centre);
+        if (hit != nullptr && hit->GetTransform().IsChildOf(button->GetTransform())) {
+            return centre;
+        }
+    }
+    return std::nullopt;
+}
+
+void AutoPlayer::Moment(std::string_view moment) {
+    if (_onMoment) {
+        _onMoment(moment);
     }
 }
 
@@ -102,6 +189,11 @@ void AutoPlayer::Finish(const char* result, const char* reason) {
         _hands->Release();
     }
     ++_finishedRuns;
+    const bool won = std::string_view(result) == "win";
+    _nextButton = won ? WinButtonPath : LoseButtonPath;
+    _nextMoment = won ? "win" : "lose";
+    _idleSeconds = 0.0;
+    _sincePress = RetapSeconds;
     _state = State::Idle;
     _stateFrame = Platform::Time::FrameCount();
 }

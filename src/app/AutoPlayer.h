@@ -2,11 +2,14 @@
 
 #include "app/AutoSteer.h"
 #include "platform/core/Event.h"
+#include "platform/math/Math.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quorvane {
 
@@ -18,25 +21,44 @@ class StatService;
 class TruckService;
 } // namespace Services
 
-// Plays level after level as a person would: presses start, lets the truck drive, and after a
-// win or a loss presses start again. Prints one JSON line per finished run.
+// Plays level after level as a person would: taps the play button of the start screen, lets the
+// truck drive, and after a win or a loss taps the win or lose screen's button. Taps go through
+// the same pointer path as a person's: only a button that is on screen and on top can be hit.
+// Prints one JSON line per finished run.
 class AutoPlayer {
 public:
-    // With `steer` false the player never touches the steering (it only presses start).
+    // The buttons it taps, by their path in the main scene.
+    static constexpr const char* StartButtonPath = "Canvas/Screens/StartScreen/Play";
+    static constexpr const char* WinButtonPath = "Canvas/Screens/WinScreen/Next";
+    static constexpr const char* LoseButtonPath = "Canvas/Screens/LoseScreen/Retry";
+
+    // With `steer` false the player never touches the steering (it only taps the buttons).
     AutoPlayer(GameContext& context, int runs, std::FILE* out, bool steer = true);
+
+    // Called with "start", "win" or "lose" on the frame a screen's button is about to be tapped,
+    // and with "midrun" when a run passes half of its level.
+    void SetMomentHandler(std::function<void(std::string_view moment)> handler) {
+        _onMoment = std::move(handler);
+    }
 
     // Called once per frame after the engine stepped.
     void Frame();
     bool Done() const { return _finishedRuns >= _runs; }
+    // Done, and with a moment handler also past the last screen's moment.
+    bool Finished() const { return Done() && (!_onMoment || _nextMoment == nullptr); }
     // Non-empty when a run went wrong (never finished); says which.
     const std::string& Error() const { return _error; }
 
 private:
-    enum class State { Idle, Running };
+    enum class State { Idle, Pressing, Running };
 
     bool Attach();
     void Begin();
     void Finish(const char* result, const char* reason);
+    void Idle(std::uint64_t frame);
+    // The screen position of the button's centre when a tap there reaches it; none otherwise.
+    std::optional<Platform::Vector2> Reachable(const char* path) const;
+    void Moment(std::string_view moment);
 
     GameContext& _context;
     GameViewModel* _game = nullptr;
@@ -51,6 +73,14 @@ private:
     int _finishedRuns = 0;
     int _level = 0;
     std::uint64_t _stateFrame = 0;
+    const char* _nextButton = StartButtonPath;
+    const char* _nextMoment = "start";
+    Platform::Vector2 _tap{0.0f};
+    double _idleSeconds = 0.0;
+    int _framesInReach = 0;
+    double _sincePress = 1e9; // seconds since the last tap
+    bool _midrunSeen = false;
+    std::function<void(std::string_view)> _onMoment;
     std::string _error;
     Platform::Subscription _levelStart;
     Platform::Subscription _win;

@@ -14,6 +14,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->check(CLI::Range(0.001f, 1.0f));
     app.add_option("--capture", capture,
                    "Window: write the last frame to this PNG file, stepping a fixed --frame-time per frame");
+    app.add_option(
+        "--capture-dir", captureDir,
+        "Window with --autoplay: write start.png, midrun.png, win.png and lose.png into this folder, "
+        "stepping a fixed --frame-time per frame");
     app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)");
     app.add_option("--data-dir", dataDir, "Folder for the progress file and event log");
     app.add_option("--seed", seed, "Seed of the random generator");

@@ -13,7 +13,10 @@ struct CommandLine {
     bool headless = false;
     int frames = 0; // stop after this many frames (0: run until the game ends or the window closes)
     float frameTime = 1.0f / 60.0f;
-    std::string capture;   // window: write the last frame to this PNG; frames then step by frameTime
+    std::string capture; // window: write the last frame to this PNG; frames then step by frameTime
+    // window with the automatic player: write start.png, midrun.png, win.png and lose.png here (the
+    // first of each moment); frames then step by frameTime
+    std::string captureDir;
     std::string assetsDir; // empty: the build's assets folder or QUORVANE_ASSETS_DIR
     std::string dataDir;   // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;

@@ -13,10 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiComponents.h"
 #include "road/RoadComponents.h"
 #include "truck/TruckComponents.h"
 #include "util/DestroyOnParticleFinish.h"
@@ -36,10 +33,7 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<CameraShake>("CameraShake");
     registry.Register<HapticSource>("HapticSource");
-    registry.Register<RectTransform>("RectTransform");
-    registry.Register<Canvas>("Canvas");
-    registry.Register<CanvasGroup>("CanvasGroup");
-    registry.Register<Graphic>("Graphic");
+    RegisterUiComponents(registry);
 
     registry.Register<DestroyOnParticleFinish>("DestroyOnParticleFinish");
     registry.Register<DisableIfReleaseBuild>("DisableIfReleaseBuild");

@@ -7,87 +7,28 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameHost.h"
+#include "app/GlWindow.h"
+#include "app/WindowGraphics.h"
 #include "platform/core/Clock.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/Screenshot.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/ui/InputField.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorvane {
 
 namespace {
-
-// The stand-in look of collider-only scenes, by the game's layer names: a grey road, a red truck,
-// red-and-white hazards, invisible triggers, light grey for everything else.
-void StyleLayers(Platform::DrawList& draws, const Platform::PhysicsSettings& physics) {
-    const auto style = [&](const char* name, const Platform::LayerStyle& look) {
-        const int layer = physics.NameToLayer(name);
-        if (layer >= 0) {
-            draws.SetLayerStyle(layer, look);
-        }
-    };
-    style("Ground", {true, {0.42f, 0.43f, 0.46f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f});
-    style("Truck", {true, {0.86f, 0.16f, 0.13f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f});
-    style("Obstacle", {true, {0.88f, 0.12f, 0.12f, 1.0f}, {0.97f, 0.97f, 0.97f, 1.0f}, 0.6f});
-    style("Trigger", {false, {}, {}, 0.0f});
-}
-
-// One SDL window with its GL context; closes both however Run leaves.
-class Window {
-public:
-    ~Window() {
-        if (_context != nullptr) {
-            SDL_GL_DeleteContext(_context);
-        }
-        if (_window != nullptr) {
-            SDL_DestroyWindow(_window);
-        }
-        if (_sdl) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    }
-
-    bool Open(int width, int height, std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("no video: ") + SDL_GetError();
-            return false;
-        }
-        _sdl = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        _window = SDL_CreateWindow("Quorvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (_window == nullptr) {
-            error = std::string("cannot open the window: ") + SDL_GetError();
-            return false;
-        }
-        _context = SDL_GL_CreateContext(_window);
-        if (_context == nullptr) {
-            error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-            return false;
-        }
-        return true;
-    }
-
-    SDL_Window* Get() const { return _window; }
-
-private:
-    bool _sdl = false;
-    SDL_Window* _window = nullptr;
-    SDL_GLContext _context = nullptr;
-};
 
 // Window points to drawable pixels with (0, 0) at the bottom left, as the input layer counts.
 Platform::Vector2 FromWindow(SDL_Window* window, int x, int y) {
@@ -106,6 +47,17 @@ Platform::Vector2 FromFinger(float x, float y) {
             (1.0f - y) * static_cast<float>(Platform::Screen::Height())};
 }
 
+std::optional<Platform::Keyboard::Key> KeyOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_SPACE:
+        return Platform::Keyboard::Key::Space;
+    case SDLK_F12:
+        return Platform::Keyboard::Key::F12;
+    default:
+        return std::nullopt;
+    }
+}
+
 // Finger ids are 64-bit; the input layer's pointer ids are ints of which -1 is the mouse.
 int PointerId(SDL_FingerID finger) {
     return static_cast<int>(finger & 0x3fffffff);
@@ -114,13 +66,18 @@ int PointerId(SDL_FingerID finger) {
 } // namespace
 
 int WindowRunner::Run() {
-    Window window;
+    GlWindow window;
     std::string error;
     if (!window.Open(DefaultWidth, DefaultHeight, error)) {
         std::fprintf(stderr, "quorvane: %s (try --headless)\n", error.c_str());
         return 1;
     }
-    const bool capturing = !_options.capture.empty();
+    // A desktop window comes with a keyboard (Space brakes, F12 takes a screenshot).
+    Platform::Keyboard::SetPresent(true);
+    struct KeyboardGuard {
+        ~KeyboardGuard() { Platform::Keyboard::Reset(); }
+    } keyboardGuard;
+    const bool capturing = !_options.capture.empty() || !_options.captureDir.empty();
     // A capture steps fixed frames so the same command gives the same picture; play follows the wall.
     SDL_GL_SetSwapInterval(capturing ? 0 : 1);
 
@@ -131,30 +88,22 @@ int WindowRunner::Run() {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return 1;
     }
+    // In a window an advertisement is something to look at (and skip).
+    host.Sdk().SetAdSettings({.rewardedGranted = true,
+                              .rewardedSeconds = AdSeconds,
+                              .interstitialShown = true,
+                              .interstitialSeconds = AdSeconds});
     Platform::Engine& engine = host.GetEngine();
-    Platform::GlRenderer renderer(engine.Scenes());
-    if (!renderer.Initialise(error)) {
+    WindowGraphics graphics(host);
+    if (!graphics.Initialise(error)) {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return 1;
     }
-    if (Platform::PhysicsWorld* physics = host.Physics()) {
-        StyleLayers(renderer.Draws(), physics->Settings());
-    }
-    engine.AddModule(renderer);
-    struct ModuleGuard {
-        Platform::Engine& engine;
-        Platform::Renderer& renderer;
-        ~ModuleGuard() { engine.RemoveModule(renderer); }
-    } guard{engine, renderer};
-
     const auto resize = [&] {
         int width = 0;
         int height = 0;
-        SDL_GL_GetDrawableSize(window.Get(), &width, &height);
-        if (width > 0 && height > 0) {
-            renderer.SetViewport(width, height);
-            Platform::Screen::SetSize(width, height);
-        }
+        window.DrawableSize(width, height);
+        graphics.Resize(width, height);
     };
     resize();
 
@@ -171,21 +120,57 @@ int WindowRunner::Run() {
             engine.SendApplicationPause(pause);
         }
     };
-    std::vector<std::uint8_t> pixels;
     const auto writeFrame = [&](const std::filesystem::path& path) {
-        renderer.ReadPixels(pixels);
         std::string writeError;
-        if (!Platform::Screenshot::WritePng(path, renderer.Width(), renderer.Height(), pixels, writeError)) {
+        if (!graphics.WritePng(path, writeError)) {
             std::fprintf(stderr, "quorvane: %s\n", writeError.c_str());
             return false;
         }
         return true;
     };
 
+    // Moments the automatic player reports become frames in the capture folder, the first of each.
+    std::vector<std::string> captured;
+    bool captureFailed = false;
+    if (player && !_options.captureDir.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(_options.captureDir, made);
+        player->SetMomentHandler([&](std::string_view moment) {
+            if (std::find(captured.begin(), captured.end(), moment) != captured.end()) {
+                return;
+            }
+            captured.emplace_back(moment);
+            const std::filesystem::path path =
+                std::filesystem::path(_options.captureDir) / (std::string(moment) + ".png");
+            if (writeFrame(path)) {
+                std::fprintf(stdout, "quorvane: captured %s\n", path.string().c_str());
+            } else {
+                captureFailed = true;
+            }
+        });
+    }
+
+    // A press the advertisement overlay took keeps its pointer away from the game until released.
+    bool overlayHasMouse = false;
+    const auto mouseDown = [&](const Platform::Vector2& at) {
+        if (graphics.OverlayTakesTap(at)) {
+            overlayHasMouse = true;
+            return;
+        }
+        Platform::Input::PointerDown(at);
+    };
+    const auto mouseUp = [&](const Platform::Vector2& at) {
+        if (std::exchange(overlayHasMouse, false)) {
+            return;
+        }
+        Platform::Input::PointerUp(at);
+    };
+
+    SDL_StartTextInput();
     bool minimised = false;
-    bool screenshotWanted = false;
     for (int frame = 0; _options.frames == 0 || frame < _options.frames; ++frame) {
         Platform::Input::NewFrame();
+        Platform::Keyboard::NewFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             switch (event.type) {
@@ -215,28 +200,51 @@ int WindowRunner::Run() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0) {
-                    screenshotWanted = true;
+            case SDL_KEYUP:
+                if (const std::optional<Platform::Keyboard::Key> key = KeyOf(event.key.keysym.sym)) {
+                    if (event.type == SDL_KEYDOWN) {
+                        Platform::Keyboard::KeyDown(*key);
+                    } else {
+                        Platform::Keyboard::KeyUp(*key);
+                    }
+                }
+                if (event.type == SDL_KEYDOWN) {
+                    if (Platform::InputField* field = Platform::InputField::Focused()) {
+                        if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                            field->Backspace();
+                        } else if (event.key.keysym.sym == SDLK_RETURN ||
+                                   event.key.keysym.sym == SDLK_KP_ENTER) {
+                            field->Submit();
+                        }
+                    }
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (Platform::InputField* field = Platform::InputField::Focused()) {
+                    field->TypeText(event.text.text);
                 }
                 break;
             // Touch screens also report fingers as a mouse: the finger events carry them once.
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    Platform::Input::PointerDown(FromWindow(window.Get(), event.button.x, event.button.y));
+                    mouseDown(FromWindow(window.Get(), event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    Platform::Input::PointerUp(FromWindow(window.Get(), event.button.x, event.button.y));
+                    mouseUp(FromWindow(window.Get(), event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                if (event.motion.which != SDL_TOUCH_MOUSEID && !overlayHasMouse) {
                     Platform::Input::PointerMove(FromWindow(window.Get(), event.motion.x, event.motion.y));
                 }
                 break;
             case SDL_FINGERDOWN: {
                 const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
+                if (graphics.OverlayTakesTap(at)) {
+                    break; // its motion and release find no such touch in the input layer
+                }
                 Platform::Input::BeginTouch(PointerId(event.tfinger.fingerId), at);
                 Platform::Input::PointerDown(at, PointerId(event.tfinger.fingerId));
                 break;
@@ -261,21 +269,23 @@ int WindowRunner::Run() {
         if (capturing) {
             manualClock.Advance(_options.frameTime);
         }
-        host.Step(); // renders at the end of the frame
+        host.Step(); // draws the world at the end of the frame
+        graphics.DrawOverlays();
         if (player) {
             player->Frame();
             if (!player->Error().empty()) {
                 std::fprintf(stderr, "quorvane: %s\n", player->Error().c_str());
                 return 1;
             }
-            if (_options.levels > 0 && player->Done()) {
+            if (captureFailed) {
+                return 1;
+            }
+            if (_options.levels > 0 && player->Finished()) {
                 break;
             }
         }
-        if (screenshotWanted) {
-            screenshotWanted = false;
-            const std::filesystem::path path =
-                host.DataFolder() / Platform::Screenshot::FileName(std::time(nullptr));
+        if (const std::optional<std::string> name = Platform::ScreenCapture::TakeRequest()) {
+            const std::filesystem::path path = host.DataFolder() / *name;
             if (writeFrame(path)) {
                 std::fprintf(stdout, "quorvane: screenshot %s\n", path.string().c_str());
             }
@@ -285,9 +295,10 @@ int WindowRunner::Run() {
             SDL_Delay(50); // nothing to show: vsync no longer paces the loop
         }
     }
-    if (capturing) {
+    if (!_options.capture.empty()) {
         // The back buffer holds the last frame until the next one is drawn; draw it again to be sure.
-        renderer.Render();
+        graphics.World().Render();
+        graphics.DrawOverlays();
         if (!writeFrame(_options.capture)) {
             return 1;
         }

@@ -2,8 +2,27 @@
 
 #include "core/LoadSelectedLevel.h"
 #include "finish/FinishController.h"
+#include "platform/anim/StateBehaviourRegistry.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/ui/MethodRegistry.h"
+#include "ui/CurrentChunkView.h"
+#include "ui/CurrentLevelView.h"
 #include "ui/GameView.h"
+#include "ui/LevelProgressView.h"
+#include "ui/LoseScreenView.h"
+#include "ui/LoseTimerView.h"
+#include "ui/PauseScreenView.h"
+#include "ui/PizzaCountView.h"
+#include "ui/PopupService.h"
+#include "ui/PopupView.h"
+#include "ui/ScreenOperations.h"
+#include "ui/ScreenTween.h"
+#include "ui/ShowInterstitial.h"
+#include "ui/SpatialService.h"
+#include "ui/StartScreenView.h"
+#include "ui/TutorialView.h"
+#include "ui/WinScreenView.h"
+#include "ui/ZombieAlarmView.h"
 
 namespace Quorvane {
 
@@ -11,6 +30,23 @@ void RegisterFlowComponents(Platform::ComponentRegistry& registry) {
     registry.Register<LoadSelectedLevel>("LoadSelectedLevel");
     registry.Register<FinishController>("FinishController");
     registry.Register<GameView>("GameView");
+    registry.Register<StartScreenView>("StartScreenView");
+    registry.Register<WinScreenView>("WinScreenView");
+    registry.Register<LoseScreenView>("LoseScreenView");
+    registry.Register<PauseScreenView>("PauseScreenView");
+    registry.Register<TutorialView>("TutorialView");
+    registry.Register<Services::PopupService>("PopupService");
+    registry.Register<PopupView>("PopupView");
+    registry.Register<ShowInterstitial>("ShowInterstitial");
+    registry.Register<CurrentLevelView>("CurrentLevelView");
+    registry.Register<LevelProgressView>("LevelProgressView");
+    registry.Register<CurrentChunkView>("CurrentChunkView");
+    registry.Register<PizzaCountView>("PizzaCountView");
+    registry.Register<LoseTimerView>("LoseTimerView");
+    registry.Register<Services::SpatialService>("SpatialService");
+    registry.Register<ZombieAlarmView>("ZombieAlarmView");
+    Platform::StateBehaviourRegistry::Register<ScreenTween>("ScreenTween");
+    RegisterScreenOperations(Platform::MethodRegistry::Global());
 }
 
 } // namespace Quorvane

@@ -21,6 +21,8 @@
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
 #include "ui/GameView.h"
+#include "ui/PopupService.h"
+#include "ui/SpatialService.h"
 
 #include <typeinfo>
 #include <vector>
@@ -56,6 +58,8 @@ constexpr bool (*SceneInstances[])(Container&, Component&) = {
     &InstanceIfMatches<Services::RoadPathService>,
     &InstanceIfMatches<Services::CameraService>,
     &InstanceIfMatches<GameView>,
+    &InstanceIfMatches<Services::PopupService>,
+    &InstanceIfMatches<Services::SpatialService>,
 };
 
 // Commands: a fresh command for every Create; their parameters go to Execute.

@@ -3,6 +3,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/di/Injector.h"
+#include "platform/input/Keyboard.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelHit.h"
@@ -135,7 +136,10 @@ void TruckView::Drive() {
     _speedStatus = ClassifySpeed(forwardSpeed, controller->Speed1(), controller->Speed2());
     _truckSpeed = forwardSpeed;
 
-    const GearsModeType target = _targetGears;
+    // A person at a keyboard brakes by holding Space.
+    const bool spaceBrake =
+        Platform::Keyboard::IsPresent() && Platform::Keyboard::IsHeld(Platform::Keyboard::Key::Space);
+    const GearsModeType target = spaceBrake ? GearsModeType::Brake : _targetGears;
     float power = controller->Gears().Power(_speedStatus, target);
     if (target == GearsModeType::Neutral) {
         return;

@@ -5,7 +5,11 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/di/Injector.h"
+#include "platform/input/Keyboard.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/Screenshot.h"
 
+#include <ctime>
 #include <fmt/format.h>
 #include <utility>
 
@@ -37,6 +41,17 @@ void GameView::Start() {
     if (!MainSceneLauncher::Active()) {
         RunSequence(_launchSequence.Get(), "_launchSequence", {});
     }
+}
+
+void GameView::Update() {
+    using Platform::Keyboard;
+    if (Keyboard::IsPresent() && Keyboard::WentDown(Keyboard::Key::F12)) {
+        CaptureScreenshot();
+    }
+}
+
+void GameView::CaptureScreenshot() {
+    Platform::ScreenCapture::CaptureScreenshot(Platform::Screenshot::FileName(std::time(nullptr)));
 }
 
 void GameView::ForceStartLevel(int index) {

@@ -33,13 +33,15 @@ public:
     UnSec::UniversalSequence* WinSequence() const { return _winSequence.Get(); }
     UnSec::UniversalSequence* LoseSequence() const { return _loseSequence.Get(); }
 
-    // The F12 screenshot key. The keyboard and the capture of the game view are not part of the
-    // platform layer yet, so the hook does nothing for now.
-    void CaptureScreenshot() {}
+    // Asks for a screenshot of the game view named "screen yyyy-MM-dd HH-mm-ss.png" in local time
+    // (a "-" between the date's parts: a "/" would turn the name into a path).
+    void CaptureScreenshot();
 
 protected:
     // The first frame: the launch sequence, unless a level scene opened directly starts a level itself.
     void Start() override;
+    // F12 on a keyboard takes a screenshot.
+    void Update() override;
 
 private:
     // Logs and skips a sequence the designer left empty.

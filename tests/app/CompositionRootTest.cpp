@@ -34,7 +34,11 @@ protected:
         options.headless = true;
         options.dataDir = data.string();
     }
-    ~CompositionRootTest() override { fs::remove_all(data); }
+    ~CompositionRootTest() override {
+        fs::remove_all(data);
+        // The launcher's flag lives for the process: the next test starts a session of its own.
+        MainSceneLauncher::SetActiveForTests(false);
+    }
 
     fs::path data;
     CommandLine options;

@@ -76,10 +76,11 @@ TEST_F(PlayLevelsTest, AutomaticPlayerWinsTheShippedLevelsAndProgressIsSaved) {
             EXPECT_EQ(extra["complete_type"], "Normal");
         }
     }
-    const std::vector<std::string> expected{"initialise",    "level_started",   "chunk_started",
-                                            "rate_app",      "level_completed", "level_started",
-                                            "chunk_started", "level_completed", "level_started",
-                                            "chunk_started", "level_completed"};
+    // The win screen comes after an interstitial (not shown headless); the last run ends at its win.
+    const std::vector<std::string> expected{
+        "initialise",    "level_started", "chunk_started",  "rate_app",        "level_completed",
+        "interstitial",  "level_started", "chunk_started",  "level_completed", "interstitial",
+        "level_started", "chunk_started", "level_completed"};
     EXPECT_EQ(calls, expected);
 }
 

@@ -6,9 +6,9 @@
 
 namespace Testing {
 
-CommandResult RunQuorvane(const std::string& arguments, bool withErrors) {
-    const std::string command =
-        std::string(QUORVANE_BINARY) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+CommandResult RunQuorvane(const std::string& arguments, bool withErrors, const std::string& prefix) {
+    const std::string command = (prefix.empty() ? std::string() : prefix + " ") + QUORVANE_BINARY + " " +
+                                arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     CommandResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {

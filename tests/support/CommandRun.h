@@ -12,7 +12,9 @@ struct CommandResult {
 
 // Runs the game's executable with the arguments through the shell. With `withErrors` standard
 // error is captured too; otherwise it is discarded, so the output holds only what the game prints
-// for scripts.
-CommandResult RunQuorvane(const std::string& arguments, bool withErrors = true);
+// for scripts. A non-empty `prefix` goes before the executable (environment settings, a wrapper
+// such as xvfb-run).
+CommandResult RunQuorvane(const std::string& arguments, bool withErrors = true,
+                          const std::string& prefix = "");
 
 } // namespace Testing

@@ -1,5 +1,6 @@
 #include "platform/assets/AssetDatabase.h"
 
+#include "platform/assets/AssetKinds.h"
 #include "platform/assets/AssetPath.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/JsonFieldReader.h"
@@ -229,6 +230,9 @@ bool AssetDatabase::BuildFile(const std::string& path, const std::string& text, 
     SceneFileLoader loader(path, Registry(), [this](std::string_view asset, std::string& problem) {
         return LoadTemplateQuietly(asset, problem);
     });
+    loader.SetAssetLoader([this](std::string_view asset, const RefType& type, std::string& problem) {
+        return LoadAsset(asset, *type.type, &problem);
+    });
     bool ok = loader.Build(text, scene, singleRoot);
     roots = loader.Roots();
     if (ok && beforeResolve) {
@@ -342,6 +346,50 @@ void AssetDatabase::DestroyTemplatesFrom(std::size_t loadIndex) {
     }
 }
 
+Object* AssetDatabase::LoadAsset(std::string_view path, const std::type_info& type, std::string* errorOut) {
+    std::string error;
+    std::string key;
+    Object* result = nullptr;
+    const AssetKinds::Loader* loader = AssetKinds::Find(type);
+    if (loader == nullptr) {
+        error = fmt::format("'{}': no asset kind is registered for this type", path);
+    } else if (AssetPath::Normalize(path, key, error)) {
+        if (auto it = _assets.find(key); it != _assets.end()) {
+            result = typeid(*it->second) == type ? it->second.get() : nullptr;
+            if (result == nullptr) {
+                error = fmt::format("{}: already loaded as another kind of asset", key);
+            }
+        } else if (std::string text; ReadText(key, text, error)) {
+            std::string problem;
+            std::optional<Json> document = JsonParse(text, problem);
+            std::unique_ptr<Object> loaded;
+            if (document) {
+                loaded = (*loader)(*document, problem);
+            }
+            if (loaded != nullptr) {
+                result = loaded.get();
+                _assets.emplace(key, std::move(loaded));
+            } else {
+                error =
+                    fmt::format("{}: {}", key, problem.empty() ? "the asset could not be built" : problem);
+            }
+        }
+    }
+    if (result == nullptr && errorOut != nullptr) {
+        *errorOut = error;
+    }
+    return result;
+}
+
+std::string_view AssetDatabase::AssetPathOf(const Object& asset) const {
+    for (const auto& [path, object] : _assets) {
+        if (object.get() == &asset) {
+            return path;
+        }
+    }
+    return {};
+}
+
 void AssetDatabase::UnloadTemplates() {
     DestroyTemplatesFrom(0);
 }
@@ -382,6 +430,9 @@ bool AssetDatabase::LoadRecordFields(std::string_view path, const std::function<
                 return static_cast<GameObject*>(nullptr);
             }
             return LoadTemplateQuietly(asset, problem);
+        });
+        loader.SetAssetLoader([this](std::string_view asset, const RefType& type, std::string& problem) {
+            return LoadAsset(asset, *type.type, &problem);
         });
         ok = loader.ReadRecord(text, fields);
         if (!ok) {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,16 @@ public:
         GameObject* root = LoadTemplate(path, error);
         return root != nullptr ? root->template GetComponent<T>() : nullptr;
     }
+    // The object of a registered asset kind (AssetKinds) loaded from a file, cached by path; null on
+    // failure with `error` naming the file and what is wrong. Kept until the database goes.
+    Object* LoadAsset(std::string_view path, const std::type_info& type, std::string* error = nullptr);
+    template <class T>
+    T* LoadAsset(std::string_view path, std::string* error = nullptr) {
+        return dynamic_cast<T*>(LoadAsset(path, typeid(T), error));
+    }
+    // The asset path an asset object was loaded from; empty for any other object.
+    std::string_view AssetPathOf(const Object& asset) const;
+
     // The asset path of a cached template root; empty for any other object.
     std::string_view TemplatePath(const GameObject& object) const;
     bool IsTemplateObject(const GameObject& object) const;
@@ -110,6 +121,7 @@ private:
     std::unique_ptr<Scene> _templateScene;
     std::unordered_map<std::string, TemplateEntry> _templates;
     std::vector<std::string> _templateLoadOrder;
+    std::unordered_map<std::string, std::unique_ptr<Object>> _assets;
 };
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/assets/SceneFileLoader.h"
 
+#include "platform/assets/AssetKinds.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/JsonFieldReader.h"
 #include "platform/assets/JsonPath.h"
@@ -322,6 +323,19 @@ bool SceneFileLoader::Resolve(const PendingReference& pending) {
     } else {
         const std::string& asset = value["asset"].get_ref<const std::string&>();
         std::string error;
+        if (AssetKinds::Find(*pending.type->type) != nullptr) {
+            if (value.contains("component")) {
+                return fail(fmt::format("a {} asset has no components", pending.type->Name()));
+            }
+            Object* loaded = _assets ? _assets(asset, *pending.type, error) : nullptr;
+            if (loaded == nullptr) {
+                return fail(error.empty()
+                                ? fmt::format("{} assets cannot be loaded here", pending.type->Name())
+                                : error);
+            }
+            pending.slot->SetObject(loaded);
+            return true;
+        }
         target = _templates ? _templates(asset, error) : nullptr;
         if (target == nullptr) {
             return fail(error.empty() ? std::string("templates cannot be loaded here") : error);

@@ -33,8 +33,13 @@ public:
     // Loads a template by asset path (cached by the caller); null with `error` set on failure.
     using TemplateLoader = std::function<GameObject*(std::string_view path, std::string& error)>;
 
+    // Loads a file of a registered asset kind (AssetKinds) for a Ref of that type; null with `error`.
+    using AssetLoader =
+        std::function<Object*(std::string_view path, const RefType& type, std::string& error)>;
+
     // `file` is the asset path every message starts with.
     SceneFileLoader(std::string file, const ComponentRegistry& registry, TemplateLoader templates);
+    void SetAssetLoader(AssetLoader assets) { _assets = std::move(assets); }
 
     // Parses the text and builds its roots into `scene`. A template has exactly one root.
     bool Build(std::string_view text, Scene& scene, bool singleRoot);
@@ -70,6 +75,7 @@ private:
     std::string _file;
     const ComponentRegistry& _registry;
     TemplateLoader _templates;
+    AssetLoader _assets;
     std::vector<std::string> _errors;
     std::vector<PendingReference> _references;
     std::vector<GameObject*> _roots;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <utility>
-#include <deque>
 
 namespace Platform {
 
@@ -22,8 +22,10 @@ public:
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<Detail::EventCoreBase> core, std::uint64_t id) : _core(std::move(core)), _id(id) {}
-    Subscription(Subscription&& other) noexcept : _core(std::move(other._core)), _id(std::exchange(other._id, 0)) {}
+    Subscription(std::weak_ptr<Detail::EventCoreBase> core, std::uint64_t id)
+        : _core(std::move(core)), _id(id) {}
+    Subscription(Subscription&& other) noexcept
+        : _core(std::move(other._core)), _id(std::exchange(other._id, 0)) {}
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();
@@ -66,7 +68,11 @@ public:
         return Subscription(_core, id);
     }
 
-    void Raise(Args... args) const { _core->Raise(args...); }
+    // The core is held for the call: a listener may destroy the event's owner.
+    void Raise(Args... args) const {
+        const std::shared_ptr<Core> core = _core;
+        core->Raise(args...);
+    }
     void operator()(Args... args) const { Raise(args...); }
 
     bool HasSubscribers() const { return _core->Count() > 0; }
@@ -149,4 +155,3 @@ private:
 };
 
 } // namespace Platform
-

@@ -6,12 +6,17 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ShaderGlobals.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform {
 
@@ -49,7 +54,99 @@ Vector3 AxisScale(CapsuleDirection direction, const Vector3& scale) {
     return Vector3(scale.y, std::max(std::fabs(scale.x), std::fabs(scale.z)), 0.0f);
 }
 
+// Values sampled from each array: enough to tell meshes apart, few enough to cost nothing per frame.
+constexpr std::size_t KeySamples = 16;
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    return hash;
+}
+
+template <class T>
+std::uint64_t Sample(std::uint64_t hash, std::span<const T> values) {
+    if (values.empty()) {
+        return hash;
+    }
+    const std::size_t step = std::max<std::size_t>(1, values.size() / KeySamples);
+    for (std::size_t i = 0; i < values.size(); i += step) {
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &values[i], sizeof(T));
+        for (const unsigned char b : bytes) {
+            hash = Mix(hash, b);
+        }
+    }
+    // The last value too: meshes often differ only at their far end.
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &values.back(), sizeof(T));
+    for (const unsigned char b : bytes) {
+        hash = Mix(hash, b);
+    }
+    return hash;
+}
+
 } // namespace
+
+TriangleMeshKey TriangleMeshKey::Of(std::span<const Vector3> vertices, std::span<const int> triangles) {
+    TriangleMeshKey key;
+    key.vertices = vertices.data();
+    key.vertexCount = vertices.size();
+    key.triangles = triangles.data();
+    key.indexCount = triangles.size();
+    key.sample = Sample(Sample<int>(0, triangles), vertices);
+    return key;
+}
+
+std::size_t TriangleMeshKey::Hash() const {
+    std::uint64_t hash = sample;
+    hash = Mix(hash, reinterpret_cast<std::uintptr_t>(vertices));
+    hash = Mix(hash, vertexCount);
+    hash = Mix(hash, reinterpret_cast<std::uintptr_t>(triangles));
+    hash = Mix(hash, indexCount);
+    return static_cast<std::size_t>(hash);
+}
+
+DrawLook DrawLook::Of(const Material* material, const Vector4& tint, const MaterialPropertyBlock* block) {
+    static const ShaderGlobals::Id baseColorId = ShaderGlobals::PropertyToId("_BaseColor");
+    static const ShaderGlobals::Id stripeColorId = ShaderGlobals::PropertyToId("_StripeColor");
+    static const ShaderGlobals::Id stripeWidthId = ShaderGlobals::PropertyToId("_StripeWidth");
+    static const ShaderGlobals::Id dissolveId = ShaderGlobals::PropertyToId("_Dissolve");
+    static const ShaderGlobals::Id offsetId = ShaderGlobals::PropertyToId("_Offset");
+    DrawLook look;
+    const auto read = [&](ShaderGlobals::Id id, Vector4& value) {
+        if (material != nullptr) {
+            material->TryGet(id, value);
+        }
+    };
+    if (material != nullptr) {
+        look.shader = material->Shader();
+        look.queue = material->RenderQueue();
+        if (look.shader == MaterialShader::Scrolling) {
+            look.stripeWidth = 1.0f;
+        }
+    }
+    read(baseColorId, look.color);
+    look.color *= tint;
+    read(stripeColorId, look.stripeColor);
+    Vector4 scalar(look.stripeWidth);
+    read(stripeWidthId, scalar);
+    look.stripeWidth = scalar.x;
+    scalar = Vector4(0.0f);
+    read(dissolveId, scalar);
+    look.dissolve = scalar.x;
+    read(offsetId, look.offset);
+    if (block != nullptr) {
+        block->TryGet(baseColorId, look.color);
+        block->TryGet(stripeColorId, look.stripeColor);
+        if (Vector4 value; block->TryGet(stripeWidthId, value)) {
+            look.stripeWidth = value.x;
+        }
+        if (Vector4 value; block->TryGet(dissolveId, value)) {
+            look.dissolve = value.x;
+        }
+        block->TryGet(offsetId, look.offset);
+    }
+    return look;
+}
 
 void DrawList::SetLayerStyle(int layer, const LayerStyle& style) {
     if (layer >= 0 && layer < LayerCount) {
@@ -63,6 +160,8 @@ const LayerStyle& DrawList::GetLayerStyle(int layer) const {
 
 void DrawList::Collect(SceneManager& scenes) {
     _items.clear();
+    _lines.clear();
+    _particles.clear();
     _camera = nullptr;
     bool visitedPersistent = false;
     for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
@@ -93,7 +192,15 @@ void DrawList::Visit(GameObject& object) {
         if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) {
             hasMeshRenderer = true;
             if (mesh->Enabled()) {
-                Add(mesh->Mesh(), object.GetTransform().LocalToWorldMatrix(), mesh->Color());
+                AddRenderer(*mesh, object.GetTransform().LocalToWorldMatrix());
+            }
+        } else if (auto* line = dynamic_cast<LineRenderer*>(&component)) {
+            if (line->Enabled()) {
+                _lines.push_back(line);
+            }
+        } else if (auto* particles = dynamic_cast<ParticleSystem*>(&component)) {
+            if (particles->Enabled() && particles->ParticleCount() > 0) {
+                _particles.push_back(particles);
             }
         } else if (_camera == nullptr) {
             if (auto* camera = dynamic_cast<Camera*>(&component)) {
@@ -113,6 +220,54 @@ void DrawList::Visit(GameObject& object) {
     for (Transform* child : object.GetTransform().Children()) {
         Visit(child->GetGameObject());
     }
+}
+
+void DrawList::AddRenderer(const MeshRenderer& renderer, const Matrix4x4& model) {
+    if (renderer.MaterialCount() == 0) {
+        DrawItem& item = _items.emplace_back();
+        item.mesh = renderer.Mesh();
+        item.model = model;
+        item.look = DrawLook::Of(nullptr, renderer.Color(), renderer.PropertyBlock(0));
+        return;
+    }
+    for (int i = 0; i < renderer.MaterialCount(); ++i) {
+        const Material* material = renderer.SlotMaterial(i);
+        if (material == nullptr || material->Shader() == MaterialShader::Skybox) {
+            continue;
+        }
+        DrawItem& item = _items.emplace_back();
+        item.mesh = renderer.Mesh();
+        item.model = model;
+        item.look = DrawLook::Of(material, renderer.Color(), renderer.PropertyBlock(i));
+    }
+}
+
+void DrawList::Sort(const Vector3& eye) {
+    std::uint32_t order = 0;
+    for (DrawItem& item : _items) {
+        const Vector3 centre(item.model[3]);
+        item.depth = glm::dot(centre - eye, centre - eye);
+        item.order = order++;
+    }
+    // Ties keep scene order, so the frame is the same every run; std::sort (unlike stable_sort)
+    // needs no scratch memory.
+    std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool at = a.look.Transparent();
+        const bool bt = b.look.Transparent();
+        if (at != bt) {
+            return !at;
+        }
+        if (a.look.queue != b.look.queue) {
+            return a.look.queue < b.look.queue;
+        }
+        if (at && a.depth != b.depth) {
+            return a.depth > b.depth;
+        }
+        if (!at && a.look.shader != b.look.shader) {
+            return static_cast<int>(a.look.shader) < static_cast<int>(b.look.shader);
+        }
+        return a.order < b.order;
+    });
 }
 
 void DrawList::AddCollider(const GameObject& object, const Collider& collider) {
@@ -147,6 +302,15 @@ void DrawList::AddCollider(const GameObject& object, const Collider& collider) {
         Add(PrimitiveType::Capsule,
             Math::TRS(centre, rotation, Vector3(2.0f * radius, 0.5f * height, 2.0f * radius)), style.color,
             &style);
+    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+        if (mesh->Triangles().size() < 3 || mesh->Vertices().empty()) {
+            return; // nothing to show yet
+        }
+        Add(PrimitiveType::Box, transform.LocalToWorldMatrix(), style.color, &style);
+        DrawItem& item = _items.back();
+        item.vertices = mesh->Vertices();
+        item.triangles = mesh->Triangles();
+        item.meshKey = TriangleMeshKey::Of(item.vertices, item.triangles);
     }
 }
 
@@ -155,10 +319,11 @@ void DrawList::Add(PrimitiveType mesh, const Matrix4x4& model, const Vector4& co
     DrawItem& item = _items.emplace_back();
     item.mesh = mesh;
     item.model = model;
-    item.color = color;
+    item.look = DrawLook{};
+    item.look.color = color;
     if (style != nullptr) {
-        item.stripeColor = style->stripeColor;
-        item.stripeWidth = style->stripeWidth;
+        item.look.stripeColor = style->stripeColor;
+        item.look.stripeWidth = style->stripeWidth;
     }
 }
 

@@ -8,10 +8,15 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ShaderGlobals.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,6 +26,8 @@ namespace {
 
 constexpr const char* WorldVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -30,6 +37,8 @@ uniform float uBend;
 uniform float uBendH;
 out vec3 vWorld;    // bent: what the eye sees
 out vec3 vSurface;  // unbent: where patterns stick
+out vec4 vColor;
+out vec2 vUv;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vSurface = world.xyz;
@@ -37,17 +46,27 @@ void main() {
     float curve = ahead * ahead * BEND_SCALE;
     world.xyz += vec3(0.0, uBend * curve, 0.0) + uBendRight * (uBendH * curve);
     vWorld = world.xyz;
+    vColor = aColor;
+    vUv = aUv;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Shader kinds as in MaterialShader: 0 lit, 1 unlit, 2 transparent, 3 dissolve, 4 scrolling.
 constexpr const char* WorldFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vSurface;
+in vec4 vColor;
+in vec2 vUv;
 uniform vec3 uCameraPosition;
+uniform int uShader;
 uniform vec4 uColor;
 uniform vec4 uStripeColor;
 uniform float uStripeWidth;
+uniform int uStripeAlongUv; // lines: stripes run along their length
+uniform vec4 uOffset;
+uniform float uDissolve;
+uniform int uParticle;      // soft round quads
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -58,16 +77,39 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uFogColor;
 out vec4 fragColor;
+// 0..1, one value per sixth of a metre cell. An integer hash, because GLSL leaves sin()'s precision
+// at world-sized arguments to the driver: a fract(sin(x)) pattern would differ between machines.
+float Noise(vec3 p) {
+    uvec3 c = uvec3(ivec3(floor(p * 6.0)));
+    uint h = c.x * 0x8da6b343u ^ c.y * 0xd8163841u ^ c.z * 0xcb1ab31fu;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return float(h >> 8) * (1.0 / 16777216.0);
+}
 void main() {
-    vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    vec3 toEye = uCameraPosition - vWorld;
-    if (dot(normal, toEye) < 0.0) normal = -normal;
-    vec3 base = uColor.rgb;
-    if (uStripeWidth > 0.0 && mod(floor((vSurface.x + vSurface.z) / uStripeWidth), 2.0) >= 1.0) {
-        base = uStripeColor.rgb;
+    if (uShader == 3 && Noise(vSurface) < uDissolve) discard;
+    vec4 base = uColor * vColor;
+    if (uStripeWidth > 0.0) {
+        float along = uStripeAlongUv != 0 ? vUv.x : vSurface.x + vSurface.z;
+        if (mod(floor(along / uStripeWidth + uOffset.x * 2.0), 2.0) >= 1.0) {
+            base = vec4(uStripeColor.rgb, base.a);
+        }
     }
-    float diffuse = max(dot(normal, -uLightDirection), 0.0);
-    vec3 lit = base * (uAmbient + uLightColor * diffuse);
+    if (uParticle != 0) {
+        base.a *= 1.0 - smoothstep(0.4, 1.0, length(vUv));
+        if (base.a < 0.004) discard;
+    }
+    vec3 toEye = uCameraPosition - vWorld;
+    vec3 color = base.rgb;
+    if (uShader == 0 || uShader == 3 || uShader == 4) {
+        vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        if (dot(normal, toEye) < 0.0) normal = -normal;
+        float diffuse = max(dot(normal, -uLightDirection), 0.0);
+        color = base.rgb * (uAmbient + uLightColor * diffuse);
+    }
     float fog = 0.0;
     if (uFogEnabled != 0) {
         float d = length(toEye);
@@ -83,27 +125,47 @@ void main() {
         }
         fog = 1.0 - clamp(visible, 0.0, 1.0);
     }
-    fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), uShader == 2 || uParticle != 0 ? base.a : 1.0);
 }
 )";
 
-// One triangle that covers the screen; the gradient runs from the bottom edge to the top one.
+// One triangle that covers the screen. Without a skybox the gradient runs from the bottom edge to
+// the top one; with one, each pixel looks along its view ray.
 constexpr const char* SkyVertexShader = R"(#version 330 core
-out float vHeight;
+out vec2 vCorner;
 void main() {
     vec2 corner = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vHeight = corner.y * 0.5 + 0.5;
+    vCorner = corner;
     gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 
 constexpr const char* SkyFragmentShader = R"(#version 330 core
-in float vHeight;
+in vec2 vCorner;
+uniform int uSkybox;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
 uniform vec4 uTop;
+uniform vec4 uHorizon;
 uniform vec4 uBottom;
+uniform vec3 uSunDirection; // toward the sun
+uniform vec4 uSunColor;
+uniform float uSunCos;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vHeight, 0.0, 1.0)), 1.0);
+    if (uSkybox == 0) {
+        fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vCorner.y * 0.5 + 0.5, 0.0, 1.0)), 1.0);
+        return;
+    }
+    vec4 far = uInverseViewProjection * vec4(vCorner, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uEye);
+    // Eases out of the horizon colour with a finite slope (a square root would leave it a hairline)
+    // and flattens toward the zenith and the nadir.
+    float t = clamp(abs(dir.y), 0.0, 1.0);
+    t = t * (2.0 - t);
+    vec3 sky = mix(uHorizon.rgb, dir.y >= 0.0 ? uTop.rgb : uBottom.rgb, t);
+    if (uSunCos < 1.0 && dot(dir, uSunDirection) >= uSunCos) sky = uSunColor.rgb;
+    fragColor = vec4(sky, 1.0);
 }
 )";
 
@@ -166,6 +228,29 @@ void SetColor3(GLint location, const Vector4& color) {
     glUniform3f(location, color.x, color.y, color.z);
 }
 
+void DeleteMesh(GLuint& vertexArray, GLuint& vertexBuffer, GLuint& indexBuffer) {
+    glDeleteBuffers(1, &vertexBuffer);
+    glDeleteBuffers(1, &indexBuffer);
+    glDeleteVertexArrays(1, &vertexArray);
+}
+
+// Positions in attribute 0, indices as unsigned ints; the vertex array stays bound.
+void UploadMesh(std::span<const Vector3> positions, std::span<const std::uint32_t> indices,
+                GLuint& vertexArray, GLuint& vertexBuffer, GLuint& indexBuffer) {
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vector3)),
+                 positions.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+}
+
 } // namespace
 
 GlRenderer::GlRenderer(SceneManager& scenes) : _scenes(scenes) {}
@@ -175,11 +260,14 @@ GlRenderer::~GlRenderer() {
         return;
     }
     for (GpuMesh& mesh : _meshes) {
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
-        glDeleteVertexArrays(1, &mesh.vertexArray);
+        DeleteMesh(mesh.vertexArray, mesh.vertexBuffer, mesh.indexBuffer);
+    }
+    for (auto& [key, cached] : _triangleMeshes) {
+        DeleteMesh(cached.gpu.vertexArray, cached.gpu.vertexBuffer, cached.gpu.indexBuffer);
     }
     glDeleteVertexArrays(1, &_skyVertexArray);
+    glDeleteBuffers(1, &_dynamicBuffer);
+    glDeleteVertexArrays(1, &_dynamicArray);
     glDeleteProgram(_worldProgram);
     glDeleteProgram(_skyProgram);
 }
@@ -193,31 +281,36 @@ bool GlRenderer::Initialise(std::string& error) {
         return false;
     }
     const auto at = [this](const char* name) { return glGetUniformLocation(_worldProgram, name); };
-    _u = Uniforms{at("uModel"),       at("uViewProjection"), at("uCameraPosition"), at("uBendForward"),
-                  at("uBendRight"),   at("uBend"),           at("uBendH"),          at("uColor"),
-                  at("uStripeColor"), at("uStripeWidth"),    at("uLightDirection"), at("uLightColor"),
-                  at("uAmbient"),     at("uFogMode"),        at("uFogEnabled"),     at("uFogDensity"),
-                  at("uFogStart"),    at("uFogEnd"),         at("uFogColor")};
-    _skyTop = glGetUniformLocation(_skyProgram, "uTop");
-    _skyBottom = glGetUniformLocation(_skyProgram, "uBottom");
+    _u = Uniforms{at("uModel"),         at("uViewProjection"), at("uCameraPosition"), at("uBendForward"),
+                  at("uBendRight"),     at("uBend"),           at("uBendH"),          at("uColor"),
+                  at("uStripeColor"),   at("uStripeWidth"),    at("uLightDirection"), at("uLightColor"),
+                  at("uAmbient"),       at("uFogMode"),        at("uFogEnabled"),     at("uFogDensity"),
+                  at("uFogStart"),      at("uFogEnd"),         at("uFogColor"),       at("uShader"),
+                  at("uStripeAlongUv"), at("uOffset"),         at("uDissolve"),       at("uParticle")};
+    const auto sky = [this](const char* name) { return glGetUniformLocation(_skyProgram, name); };
+    _sky = SkyUniforms{
+        sky("uSkybox"), sky("uInverseViewProjection"), sky("uEye"),      sky("uTop"),   sky("uHorizon"),
+        sky("uBottom"), sky("uSunDirection"),          sky("uSunColor"), sky("uSunCos")};
     glGenVertexArrays(1, &_skyVertexArray);
+
+    glGenVertexArrays(1, &_dynamicArray);
+    glBindVertexArray(_dynamicArray);
+    glGenBuffers(1, &_dynamicBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<const void*>(offsetof(ColorVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<const void*>(offsetof(ColorVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<const void*>(offsetof(ColorVertex, uv)));
 
     for (std::size_t i = 0; i < _meshes.size(); ++i) {
         const PrimitiveMesh data = PrimitiveMesh::Build(static_cast<PrimitiveType>(i));
         GpuMesh& mesh = _meshes[i];
-        glGenVertexArrays(1, &mesh.vertexArray);
-        glBindVertexArray(mesh.vertexArray);
-        glGenBuffers(1, &mesh.vertexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.positions.size() * sizeof(Vector3)),
-                     data.positions.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &mesh.indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+        UploadMesh(data.positions, data.indices, mesh.vertexArray, mesh.vertexBuffer, mesh.indexBuffer);
         mesh.indexCount = static_cast<int>(data.indices.size());
     }
     glBindVertexArray(0);
@@ -232,15 +325,195 @@ void GlRenderer::SetViewport(int width, int height) {
     }
 }
 
-void GlRenderer::DrawSky() {
+void GlRenderer::DrawSky(const Camera* camera) {
+    static const ShaderGlobals::Id topId = ShaderGlobals::PropertyToId("_TopColor");
+    static const ShaderGlobals::Id horizonId = ShaderGlobals::PropertyToId("_HorizonColor");
+    static const ShaderGlobals::Id bottomId = ShaderGlobals::PropertyToId("_BottomColor");
+    static const ShaderGlobals::Id sunColorId = ShaderGlobals::PropertyToId("_SunColor");
+    static const ShaderGlobals::Id sunSizeId = ShaderGlobals::PropertyToId("_SunSize");
     const RenderSettings::Values& settings = RenderSettings::Current();
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
     glUseProgram(_skyProgram);
-    glUniform4fv(_skyTop, 1, glm::value_ptr(settings.skyTopColor));
-    glUniform4fv(_skyBottom, 1, glm::value_ptr(settings.skyBottomColor));
+    const Material* skybox = settings.skybox.Get();
+    if (skybox != nullptr && camera != nullptr) {
+        const Matrix4x4 inverse = glm::inverse(camera->ProjectionMatrix() * camera->WorldToCameraMatrix());
+        const Vector3 eye = camera->GetTransform().Position();
+        const Vector3 light = glm::dot(settings.lightDirection, settings.lightDirection) > 1e-8f
+                                  ? glm::normalize(settings.lightDirection)
+                                  : -Math::Up;
+        const float sunSize = skybox->HasProperty(sunSizeId) ? skybox->GetFloat(sunSizeId) : 0.0f;
+        glUniform1i(_sky.skybox, 1);
+        glUniformMatrix4fv(_sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(_sky.eye, 1, glm::value_ptr(eye));
+        glUniform4fv(_sky.top, 1, glm::value_ptr(skybox->GetColor(topId)));
+        glUniform4fv(_sky.horizon, 1, glm::value_ptr(skybox->GetColor(horizonId)));
+        glUniform4fv(_sky.bottom, 1, glm::value_ptr(skybox->GetColor(bottomId)));
+        glUniform3fv(_sky.sunDirection, 1, glm::value_ptr(-light));
+        glUniform4fv(_sky.sunColor, 1, glm::value_ptr(skybox->GetColor(sunColorId)));
+        glUniform1f(_sky.sunCos, sunSize > 0.0f ? std::cos(glm::radians(sunSize)) : 2.0f);
+    } else {
+        glUniform1i(_sky.skybox, 0);
+        glUniform4fv(_sky.top, 1, glm::value_ptr(settings.skyTopColor));
+        glUniform4fv(_sky.bottom, 1, glm::value_ptr(settings.skyBottomColor));
+    }
     glBindVertexArray(_skyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::ApplyLook(const DrawLook& look) {
+    glUniform1i(_u.shader, static_cast<int>(look.shader));
+    glUniform4fv(_u.color, 1, glm::value_ptr(look.color));
+    glUniform4fv(_u.stripeColor, 1, glm::value_ptr(look.stripeColor));
+    glUniform1f(_u.stripeWidth, look.stripeWidth);
+    glUniform4fv(_u.offset, 1, glm::value_ptr(look.offset));
+    glUniform1f(_u.dissolve, look.dissolve);
+    if (look.Transparent()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+const GlRenderer::GpuMesh& GlRenderer::TriangleMesh(const DrawItem& item) {
+    const auto [at, added] = _triangleMeshes.try_emplace(item.meshKey);
+    CachedMesh& cached = at->second;
+    cached.lastFrame = _frame;
+    if (added) {
+        // Triangles pointing outside the vertices are left out; the collider reports them.
+        const std::size_t vertexCount = item.vertices.size();
+        _uploadIndices.clear();
+        for (std::size_t i = 0; i + 2 < item.triangles.size(); i += 3) {
+            const int a = item.triangles[i];
+            const int b = item.triangles[i + 1];
+            const int c = item.triangles[i + 2];
+            const auto inside = [vertexCount](int index) {
+                return index >= 0 && static_cast<std::size_t>(index) < vertexCount;
+            };
+            if (inside(a) && inside(b) && inside(c)) {
+                _uploadIndices.insert(_uploadIndices.end(),
+                                      {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                       static_cast<std::uint32_t>(c)});
+            }
+        }
+        UploadMesh(item.vertices, _uploadIndices, cached.gpu.vertexArray, cached.gpu.vertexBuffer,
+                   cached.gpu.indexBuffer);
+        cached.gpu.indexCount = static_cast<int>(_uploadIndices.size());
+    }
+    return cached.gpu;
+}
+
+void GlRenderer::ForgetIdleMeshes() {
+    for (auto it = _triangleMeshes.begin(); it != _triangleMeshes.end();) {
+        if (_frame - it->second.lastFrame > static_cast<std::uint64_t>(MeshIdleFrames)) {
+            GpuMesh& gpu = it->second.gpu;
+            DeleteMesh(gpu.vertexArray, gpu.vertexBuffer, gpu.indexBuffer);
+            it = _triangleMeshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlRenderer::DrawItems(bool transparent) {
+    // Built-in meshes have no colour or texture coordinates: white and zero.
+    glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib2f(2, 0.0f, 0.0f);
+    glUniform1i(_u.stripeAlongUv, 0);
+    glUniform1i(_u.particle, 0);
+    for (const DrawItem& item : _draws.Items()) {
+        if (item.look.Transparent() != transparent) {
+            continue;
+        }
+        const GpuMesh& mesh =
+            item.triangles.empty() ? _meshes[static_cast<std::size_t>(item.mesh)] : TriangleMesh(item);
+        if (mesh.indexCount == 0) {
+            continue;
+        }
+        ApplyLook(item.look);
+        glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glBindVertexArray(mesh.vertexArray);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlRenderer::UploadDynamic(std::span<const ColorVertex> vertices) {
+    glBindVertexArray(_dynamicArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _dynamicBuffer);
+    const auto bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex));
+    if (vertices.size() > _dynamicCapacity) {
+        // Grows by half again, so a slowly growing line does not reallocate every frame.
+        _dynamicCapacity = std::max(vertices.size(), _dynamicCapacity + _dynamicCapacity / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_dynamicCapacity * sizeof(ColorVertex)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+}
+
+void GlRenderer::DrawLines(const Vector3& eye) {
+    const Matrix4x4 identity(1.0f);
+    glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(_u.stripeAlongUv, 1);
+    glUniform1i(_u.particle, 0);
+    for (LineRenderer* line : _draws.Lines()) {
+        const std::span<const ColorVertex> strip = line->BuildStrip(eye);
+        if (strip.empty()) {
+            continue;
+        }
+        const Material* material = line->SharedMaterial();
+        DrawLook look = DrawLook::Of(material, Vector4(1.0f), nullptr);
+        if (material == nullptr) {
+            look.shader = MaterialShader::Unlit;
+        }
+        ApplyLook(look);
+        UploadDynamic(strip);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(strip.size()));
+    }
+}
+
+void GlRenderer::DrawParticles(const Vector3& right, const Vector3& up) {
+    const Matrix4x4 identity(1.0f);
+    glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(_u.stripeAlongUv, 0);
+    glUniform1i(_u.particle, 1);
+    for (ParticleSystem* system : _draws.ParticleSystems()) {
+        const std::span<const ParticleSystem::Particle> particles = system->Particles();
+        const std::size_t needed = particles.size() * 6;
+        if (_quadVertices.size() < needed) {
+            _quadVertices.resize(needed);
+        }
+        std::size_t n = 0;
+        for (const ParticleSystem::Particle& particle : particles) {
+            const float half = 0.5f * system->CurrentSize(particle);
+            const Vector3 r = right * half;
+            const Vector3 u = up * half;
+            const ColorVertex corners[4] = {
+                {particle.position - r - u, particle.color, Vector2(-1.0f, -1.0f)},
+                {particle.position + r - u, particle.color, Vector2(1.0f, -1.0f)},
+                {particle.position + r + u, particle.color, Vector2(1.0f, 1.0f)},
+                {particle.position - r + u, particle.color, Vector2(-1.0f, 1.0f)}};
+            for (const int corner : {0, 1, 2, 0, 2, 3}) {
+                _quadVertices[n++] = corners[corner];
+            }
+        }
+        const Material* material = system->SharedMaterial();
+        DrawLook look = DrawLook::Of(material, Vector4(1.0f), nullptr);
+        if (material == nullptr) {
+            look.shader = MaterialShader::Transparent;
+            look.queue = Material::TransparentQueue;
+        }
+        ApplyLook(look);
+        // Soft edges need blending whatever the material says; the depth buffer stays as it is.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        UploadDynamic(std::span<const ColorVertex>(_quadVertices.data(), n));
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(n));
+    }
 }
 
 void GlRenderer::Render() {
@@ -248,6 +521,8 @@ void GlRenderer::Render() {
     if (!_ready) {
         return;
     }
+    ++_frame;
+    ForgetIdleMeshes();
     glViewport(0, 0, _width, _height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -255,15 +530,17 @@ void GlRenderer::Render() {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky();
 
     _draws.Collect(_scenes);
     Camera* camera = _draws.GetCamera();
+    if (camera != nullptr) {
+        camera->SetAspect(_width, _height);
+    }
+    DrawSky(camera);
     if (camera == nullptr) {
         glBindVertexArray(0);
         return;
     }
-    camera->SetAspect(_width, _height);
     const Transform& eye = camera->GetTransform();
     const Vector3 eyePosition = eye.Position();
     Vector3 forward = eye.Forward();
@@ -271,6 +548,7 @@ void GlRenderer::Render() {
     forward = glm::dot(forward, forward) > 1e-8f ? glm::normalize(forward) : Math::Forward;
     const Vector3 right = glm::cross(Math::Up, forward); // left-handed: up x forward is right
     const Matrix4x4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
+    _draws.Sort(eyePosition);
 
     const RenderSettings::Values& settings = RenderSettings::Current();
     const Vector3 light = glm::dot(settings.lightDirection, settings.lightDirection) > 1e-8f
@@ -299,15 +577,12 @@ void GlRenderer::Render() {
     glUniform1f(_u.fogEnd, settings.fogEndDistance);
     SetColor3(_u.fogColor, settings.fogColor);
 
-    for (const DrawItem& item : _draws.Items()) {
-        const GpuMesh& mesh = _meshes[static_cast<std::size_t>(item.mesh)];
-        glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniform4fv(_u.color, 1, glm::value_ptr(item.color));
-        glUniform4fv(_u.stripeColor, 1, glm::value_ptr(item.stripeColor));
-        glUniform1f(_u.stripeWidth, item.stripeWidth);
-        glBindVertexArray(mesh.vertexArray);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    }
+    DrawItems(false);
+    DrawLines(eyePosition);
+    DrawItems(true);
+    DrawParticles(eye.Right(), eye.Up());
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 

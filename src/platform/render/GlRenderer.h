@@ -1,28 +1,34 @@
 #pragma once
 
+#include "platform/render/ColorVertex.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform {
 
 class SceneManager;
 
-// Draws every loaded scene with OpenGL 3.3 core through the first active camera: a vertical sky
-// gradient behind everything, then flat-shaded primitives lit by the one directional light and
-// fogged toward the horizon (RenderSettings). The vertex shader bends the world by the shader
-// globals "_Bend" (the horizon sinks) and "_BendH" (the road curves sideways), each times the
-// square of the distance ahead of the camera, so the straight road looks curved.
+// Draws every loaded scene with OpenGL 3.3 core through the first active camera: the sky (skybox
+// material or gradient) behind everything, then the opaque primitives by queue and shader, the line
+// renderers, the transparent primitives from far to near and the particles, each with its material
+// (lit by the one directional light) and fogged toward the horizon (RenderSettings). The vertex shader bends
+// the world by the shader globals "_Bend" (the horizon sinks) and "_BendH" (the road curves sideways), each
+// times the square of the distance ahead of the camera, so the straight road looks curved.
 //
 // Needs the GL context current on the calling thread from Initialise to destruction.
 class GlRenderer final : public Renderer {
 public:
     // Metres of sink (or sideways shift) per unit of bend at one metre ahead, growing with the square.
     static constexpr float BendScale = 0.001f;
+    // Frames a mesh collider's uploaded triangles stay on the GPU without being drawn.
+    static constexpr int MeshIdleFrames = 120;
 
     explicit GlRenderer(SceneManager& scenes);
     ~GlRenderer() override;
@@ -42,6 +48,9 @@ public:
     // The frame last drawn, RGBA rows from top to bottom (read before the window swaps buffers).
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
 
+    // Mesh collider meshes uploaded and kept: each distinct one once.
+    std::size_t CachedMeshCount() const { return _triangleMeshes.size(); }
+
 private:
     struct GpuMesh {
         unsigned vertexArray = 0;
@@ -53,10 +62,29 @@ private:
         int model = -1, viewProjection = -1, cameraPosition = -1, bendForward = -1, bendRight = -1, bend = -1,
             bendH = -1, color = -1, stripeColor = -1, stripeWidth = -1, lightDirection = -1, lightColor = -1,
             ambient = -1, fogMode = -1, fogEnabled = -1, fogDensity = -1, fogStart = -1, fogEnd = -1,
-            fogColor = -1;
+            fogColor = -1, shader = -1, stripeAlongUv = -1, offset = -1, dissolve = -1, particle = -1;
+    };
+    struct SkyUniforms {
+        int skybox = -1, inverseViewProjection = -1, eye = -1, top = -1, horizon = -1, bottom = -1,
+            sunDirection = -1, sunColor = -1, sunCos = -1;
     };
 
-    void DrawSky();
+    struct CachedMesh {
+        GpuMesh gpu;
+        std::uint64_t lastFrame = 0;
+    };
+    struct KeyHash {
+        std::size_t operator()(const TriangleMeshKey& key) const { return key.Hash(); }
+    };
+
+    const GpuMesh& TriangleMesh(const DrawItem& item);
+    void ForgetIdleMeshes();
+    void DrawSky(const Camera* camera);
+    void ApplyLook(const DrawLook& look);
+    void DrawItems(bool transparent);
+    void DrawLines(const Vector3& eye);
+    void DrawParticles(const Vector3& right, const Vector3& up);
+    void UploadDynamic(std::span<const ColorVertex> vertices);
 
     SceneManager& _scenes;
     DrawList _draws;
@@ -64,9 +92,15 @@ private:
     unsigned _worldProgram = 0;
     unsigned _skyProgram = 0;
     unsigned _skyVertexArray = 0;
-    int _skyTop = -1;
-    int _skyBottom = -1;
+    SkyUniforms _sky;
     Uniforms _u;
+    unsigned _dynamicArray = 0;
+    unsigned _dynamicBuffer = 0;
+    std::size_t _dynamicCapacity = 0;       // vertices the GPU buffer holds
+    std::vector<ColorVertex> _quadVertices; // particle quads, kept between frames
+    std::unordered_map<TriangleMeshKey, CachedMesh, KeyHash> _triangleMeshes;
+    std::vector<std::uint32_t> _uploadIndices; // scratch for the next upload
+    std::uint64_t _frame = 0;
     int _width = 720;
     int _height = 1280;
     bool _ready = false;

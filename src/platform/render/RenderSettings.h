@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/core/EnumInfo.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
+#include "platform/render/Material.h"
 
 #include <array>
 
@@ -15,9 +17,10 @@ struct EnumInfo<FogMode> {
                                         EnumEntry{2, "ExponentialSquared"}};
 };
 
-// What the whole view shares: the fog toward the horizon, the sky gradient behind everything and
-// the one directional light. A scene's settings replace these when it loads; Reset brings back the
-// defaults (a bright day with a pale horizon).
+// What the whole view shares: the fog toward the horizon, the sky behind everything and the one
+// directional light. The sky is the skybox material when there is one (a Skybox-shader material),
+// else the screen gradient from `skyBottomColor` to `skyTopColor`. A scene's settings replace these when it
+// loads; Reset brings back the defaults (a bright day with a pale horizon).
 class RenderSettings {
 public:
     struct Values {
@@ -29,6 +32,7 @@ public:
         float fogEndDistance = 260.0f;  // linear: only fog from here on
         Vector4 skyTopColor{0.33f, 0.62f, 0.95f, 1.0f};
         Vector4 skyBottomColor{0.78f, 0.87f, 0.96f, 1.0f};
+        Ref<Material> skybox;
         // Direction the light travels (from the sun toward the ground), world space.
         Vector3 lightDirection{-0.35f, -0.85f, 0.4f};
         Vector4 lightColor{1.0f, 0.97f, 0.92f, 1.0f};
@@ -44,6 +48,7 @@ public:
             v("_fogEndDistance", fogEndDistance);
             v("_skyTopColor", skyTopColor);
             v("_skyBottomColor", skyBottomColor);
+            v("_skybox", skybox);
             v("_lightDirection", lightDirection);
             v("_lightColor", lightColor);
             v("_ambientColor", ambientColor);

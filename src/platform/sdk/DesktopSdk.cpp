@@ -87,14 +87,16 @@ void DesktopSdk::ShowRewarded(std::string_view placement, std::function<void(boo
         onFinished(granted);
         return;
     }
-    Schedule(_ads.rewardedSeconds, [callback = std::move(onFinished), granted] { callback(granted); });
+    Schedule(_ads.rewardedSeconds, placement, true,
+             [callback = std::move(onFinished), granted](bool completed) { callback(completed && granted); });
 }
 
 bool DesktopSdk::ShowInterstitial(std::string_view placement, std::function<void()> onClosed) {
     const bool shown = _ads.interstitialShown;
     Append(JsonObjectWriter().Add("call", "interstitial").Add("placement", placement).Add("shown", shown));
     if (shown && onClosed) {
-        Schedule(_ads.interstitialSeconds, std::move(onClosed));
+        Schedule(_ads.interstitialSeconds, placement, false,
+                 [callback = std::move(onClosed)](bool) { callback(); });
     }
     return shown;
 }
@@ -109,27 +111,46 @@ void DesktopSdk::BeginFrame() {
 }
 
 void DesktopSdk::Update(double realtime) {
+    Deliver(false, realtime, true);
+}
+
+void DesktopSdk::SkipAds() {
+    Deliver(true, 0.0, false);
+}
+
+std::optional<DesktopSdk::OpenAd> DesktopSdk::FrontAd() const {
+    if (_pending.empty()) {
+        return std::nullopt;
+    }
+    const PendingAd& front = _pending.front();
+    const double left = front.dueTime - Time::RealtimeSinceStartupAsDouble();
+    return OpenAd{front.placement, front.rewarded, left > 0.0 ? left : 0.0};
+}
+
+void DesktopSdk::Deliver(bool all, double realtime, bool completed) {
     if (_pending.empty()) {
         return;
     }
     // Take the due ones out before calling any: a callback may well show the next advertisement.
-    std::vector<std::function<void()>> due;
+    std::vector<std::function<void(bool)>> due;
     for (auto it = _pending.begin(); it != _pending.end();) {
-        if (realtime + DueTolerance >= it->dueTime) {
+        if (all || realtime + DueTolerance >= it->dueTime) {
             due.push_back(std::move(it->deliver));
             it = _pending.erase(it);
         } else {
             ++it;
         }
     }
-    for (std::function<void()>& deliver : due) {
-        deliver();
+    for (std::function<void(bool)>& deliver : due) {
+        deliver(completed);
     }
 }
 
-void DesktopSdk::Schedule(float seconds, std::function<void()> deliver) {
+void DesktopSdk::Schedule(float seconds, std::string_view placement, bool rewarded,
+                          std::function<void(bool completed)> deliver) {
     const double wait = seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
-    _pending.push_back(PendingAd{Time::RealtimeSinceStartupAsDouble() + wait, std::move(deliver)});
+    _pending.push_back(PendingAd{Time::RealtimeSinceStartupAsDouble() + wait, std::string(placement),
+                                 rewarded, std::move(deliver)});
 }
 
 void DesktopSdk::Append(const JsonObjectWriter& line) {

@@ -52,6 +52,18 @@ public:
     // Advertisements still open (their callbacks not yet delivered).
     std::size_t PendingAdCount() const { return _pending.size(); }
 
+    // What a window shows over the game while an advertisement that takes time is open.
+    struct OpenAd {
+        std::string_view placement;
+        bool rewarded = false;
+        double secondsLeft = 0.0;
+    };
+    // The advertisement opened first among those still open; none when nothing is open.
+    std::optional<OpenAd> FrontAd() const;
+    // The player skips every open advertisement: interstitials close now, rewarded ones finish
+    // without their reward (as a skipped rewarded advertisement grants nothing).
+    void SkipAds();
+
     // Delivers, in call order, the callbacks due at `realtime` (seconds since start-up).
     void Update(double realtime);
 
@@ -71,11 +83,15 @@ public:
 private:
     struct PendingAd {
         double dueTime;
-        std::function<void()> deliver;
+        std::string placement;
+        bool rewarded = false;
+        std::function<void(bool completed)> deliver;
     };
 
     void Append(const JsonObjectWriter& line);
-    void Schedule(float seconds, std::function<void()> deliver);
+    void Schedule(float seconds, std::string_view placement, bool rewarded,
+                  std::function<void(bool completed)> deliver);
+    void Deliver(bool all, double realtime, bool completed);
 
     std::filesystem::path _eventsPath;
     AdSettings _ads;

@@ -7,8 +7,10 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/IDragHandler.h"
+#include "platform/ui/IPointerClickHandler.h"
 #include "platform/ui/IPointerDownHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
@@ -74,7 +76,8 @@ void HitTest(GameObject& object, const Rect& rect, bool blocked, const Vector2& 
     }
     for (Transform* child : object.GetTransform().Children()) {
         GameObject& childObject = child->GetGameObject();
-        if (!childObject.ActiveSelf()) {
+        // A nested canvas (an open dropdown list) is tested as a canvas of its own.
+        if (!childObject.ActiveSelf() || childObject.GetComponent<Canvas>() != nullptr) {
             continue;
         }
         const RectTransform* childRect = childObject.GetComponent<RectTransform>();
@@ -159,13 +162,19 @@ void UiInput::Down(const PointerEvent& event) {
         return;
     }
     GameObject* hit = Raycast(event.position);
+    // Pressing anywhere but on the focused field (or inside it) ends its editing.
+    if (InputField* field = InputField::Focused();
+        field != nullptr && (hit == nullptr || !hit->GetTransform().IsChildOf(field->GetTransform()))) {
+        field->Unfocus();
+    }
     *press = Press{true,
                    event.pointerId,
                    event.position,
                    event.position,
                    FindHandlerObject<IPointerDownHandler>(hit),
                    FindHandlerObject<IDragHandler>(hit),
-                   FindHandlerObject<IPointerUpHandler>(hit)};
+                   FindHandlerObject<IPointerUpHandler>(hit),
+                   FindHandlerObject<IPointerClickHandler>(hit)};
     const PointerEventData data{event.pointerId, event.position, Vector2(0.0f), event.position};
     Send<IPointerDownHandler>(press->down.Get(),
                               [&](IPointerDownHandler& handler) { handler.OnPointerDown(data); });
@@ -190,8 +199,15 @@ void UiInput::Up(const PointerEvent& event) {
     const PointerEventData data{event.pointerId, event.position, event.position - press->lastPosition,
                                 press->pressPosition};
     GameObject* up = press->up.Get();
+    const Ref<GameObject> click = press->click;
     *press = Press{};
     Send<IPointerUpHandler>(up, [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
+    // Looked up after the release handlers ran: one of them may have closed what was clicked.
+    if (GameObject* clicked = click.Get();
+        clicked != nullptr && FindHandlerObject<IPointerClickHandler>(Raycast(event.position)) == clicked) {
+        Send<IPointerClickHandler>(clicked,
+                                   [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
+    }
 }
 
 } // namespace Platform

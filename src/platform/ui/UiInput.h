@@ -22,6 +22,10 @@ struct PointerEvent;
 // IDragHandler the drags and the first with an IPointerUpHandler the release; each of those is sent
 // to every enabled handler of its kind on that object. Drags and the release go to the objects the
 // press found wherever the pointer is by then; a drag is sent whenever the pressed pointer moved.
+// A click goes, after the release, to the first object up from the press with an enabled
+// IPointerClickHandler, and only when the release lands on that same object (or on something
+// below it that has no click handler of its own). A press anywhere but on the focused input
+// field takes the focus from it.
 class UiInput final : public EngineModule {
 public:
     // Pointers held down at once beyond this are ignored until one comes up.
@@ -47,6 +51,7 @@ private:
         Ref<GameObject> down;
         Ref<GameObject> drag;
         Ref<GameObject> up;
+        Ref<GameObject> click;
     };
 
     Press* Find(int pointerId);

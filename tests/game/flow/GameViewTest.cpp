@@ -1,5 +1,7 @@
 #include "core/MainSceneLauncher.h"
 #include "game/flow/FlowWorld.h"
+#include "platform/input/Keyboard.h"
+#include "platform/render/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -58,6 +60,27 @@ TEST(GameViewLaunchTest, AMissingSequenceIsReportedAndSkipped) {
     ui.AddComponent<Quorvane::GameView>();
     world.Step();
     EXPECT_TRUE(log.Contains("GameView on 'Screens': _launchSequence is not set"));
+}
+
+TEST_F(FlowTest, F12AsksForOneScreenshotNamedByTheDateWithoutAFolderSeparator) {
+    using Platform::Keyboard;
+    struct KeyboardGuard {
+        ~KeyboardGuard() { Keyboard::Reset(); }
+    } guard;
+    Platform::ScreenCapture::TakeRequest();
+    world.Step();
+    Keyboard::SetPresent(true);
+    Keyboard::KeyDown(Keyboard::Key::F12);
+    world.Step();
+    const std::optional<std::string> name = Platform::ScreenCapture::TakeRequest();
+    ASSERT_TRUE(name.has_value());
+    EXPECT_TRUE(name->starts_with("screen ") && name->ends_with(".png")) << *name;
+    EXPECT_EQ(name->find('/'), std::string::npos) << *name;
+    EXPECT_EQ(name->size(), std::string("screen 2026-12-23 08-00-00.png").size()) << *name;
+
+    Keyboard::NewFrame(); // held: no second picture
+    world.Step();
+    EXPECT_FALSE(Platform::ScreenCapture::HasRequest());
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
         Input::Reset();
     }
 
-    // Loads the truck world, then the shipped canvas into it.
+    // Loads the truck world, then the shipped canvas's joysticks into it.
     ::testing::AssertionResult LoadWithCanvas() {
         if (auto loaded = Load(); !loaded) {
             return loaded;
@@ -71,8 +71,18 @@ protected:
         if (found == nullptr) {
             return ::testing::AssertionFailure() << "Main.json has no Canvas object";
         }
+        // Only the joysticks: the screens and the HUD above them refer to the rest of the main scene.
+        Platform::Json joysticks = *found;
+        Platform::Json kept = Platform::Json::array();
+        for (const Platform::Json& child : joysticks["children"]) {
+            const std::string name = child.value("name", "");
+            if (name == "Joystick" || name == "Joystick2") {
+                kept.push_back(child);
+            }
+        }
+        joysticks["children"] = kept;
         Platform::Json wrapper;
-        wrapper["objects"] = Platform::Json::array({*found});
+        wrapper["objects"] = Platform::Json::array({joysticks});
         folder.Write("templates/Canvas.json", Platform::JsonDump(wrapper, true));
         const Platform::GameObject* original = assets->LoadTemplate("templates/Canvas.json", &error);
         if (original == nullptr) {

@@ -1,5 +1,6 @@
 #include "game/truck/TruckScene.h"
 #include "platform/core/Time.h"
+#include "platform/input/Keyboard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,36 @@ TEST_F(TruckDriveTest, BrakeStopsTheTruckAndHoldsIt) {
     world.RunFor(2.0f);
     EXPECT_LT(truck.Velocity(), 0.3f);
     EXPECT_NEAR(Trucks().TruckPosition().z, z, 0.3f) << "stays where it stopped";
+}
+
+TEST_F(TruckDriveTest, HoldingSpaceBrakesOnlyWithAKeyboardAndOnlyWhileHeld) {
+    using Platform::Keyboard;
+    struct KeyboardGuard {
+        ~KeyboardGuard() { Keyboard::Reset(); }
+    } guard;
+    ASSERT_TRUE(Load());
+    TruckView& truck = Launch(GearsMode::Gears2);
+    world.RunFor(1.0f);
+
+    Keyboard::SetPresent(false);
+    Keyboard::KeyDown(Keyboard::Key::Space);
+    world.RunFor(0.5f);
+    EXPECT_FALSE(truck.Breaking()) << "a device without a keyboard never takes the Space brake";
+
+    Keyboard::SetPresent(true);
+    Keyboard::KeyDown(Keyboard::Key::Space);
+    const float speed = truck.ForwardSpeed();
+    world.RunFor(0.5f);
+    EXPECT_TRUE(truck.Breaking());
+    EXPECT_LT(truck.ForwardSpeed(), speed - 2.0f);
+    EXPECT_EQ(truck.TargetGears(), GearsMode::Gears2)
+        << "the key overrides the target, it does not change it";
+
+    Keyboard::KeyUp(Keyboard::Key::Space);
+    const float braked = truck.ForwardSpeed();
+    world.RunFor(0.5f);
+    EXPECT_FALSE(truck.Breaking());
+    EXPECT_GT(truck.ForwardSpeed(), braked);
 }
 
 TEST_F(TruckDriveTest, NeutralCoastsAndKeepsTheBrakeLights) {

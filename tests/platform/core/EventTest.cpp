@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/core/Event.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-#include "platform/core/Event.h"
 
 namespace {
 using namespace Platform;
@@ -44,6 +43,19 @@ TEST(EventTest, HandlersMayUnsubscribeAndSubscribeWhileRaised) {
     EXPECT_EQ(calls, (std::vector<int>{1}));
     event.Raise();
     EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+TEST(EventTest, AHandlerMayDestroyTheEventsOwnerWhileItIsRaised) {
+    struct Owner {
+        Event<> clicked;
+    };
+    auto owner = std::make_unique<Owner>();
+    int later = 0;
+    Subscription first = owner->clicked.Subscribe([&] { owner.reset(); });
+    Subscription second = owner->clicked.Subscribe([&] { ++later; });
+    owner->clicked.Raise();
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(later, 1) << "the raise in progress finishes on the core it started with";
 }
 
 TEST(EventTest, SubscriptionOutlivingItsEventIsHarmless) {

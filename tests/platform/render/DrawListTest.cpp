@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
@@ -46,7 +47,7 @@ TEST_F(DrawListTest, CollidersStandInSizedAndColouredByLayer) {
     const auto items = Collect().Items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].mesh, Platform::PrimitiveType::Box);
-    EXPECT_EQ(items[0].color, road.color);
+    EXPECT_EQ(items[0].look.color, road.color);
     const Vector3 corner = Apply(items[0].model, Vector3(0.5f, 0.5f, 0.5f));
     EXPECT_NEAR(corner.x, 10.0f, 1e-4f);
     EXPECT_NEAR(corner.y, 0.0f, 1e-4f);
@@ -60,7 +61,7 @@ TEST_F(DrawListTest, WheelsAreDarkCylindersAcrossTheAxle) {
     const auto items = Collect().Items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].mesh, Platform::PrimitiveType::Cylinder);
-    EXPECT_EQ(items[0].color, _draws.WheelColor());
+    EXPECT_EQ(items[0].look.color, _draws.WheelColor());
     // The cylinder's rim (radius 0.5 at y 0) lies in the wheel's y-z plane; its axis is along x.
     Vector3 position;
     Platform::Quaternion rotation;
@@ -96,11 +97,92 @@ TEST_F(DrawListTest, SkipsTriggersHiddenLayersInactiveObjectsAndObjectsWithMeshR
     const auto items = Collect().Items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].mesh, Platform::PrimitiveType::Sphere);
-    EXPECT_EQ(items[0].color, Vector4(0.0f, 0.0f, 1.0f, 1.0f));
+    EXPECT_EQ(items[0].look.color, Vector4(0.0f, 0.0f, 1.0f, 1.0f));
     EXPECT_EQ(_draws.GetCamera(), &camera);
 
     eye.SetActive(false);
     EXPECT_EQ(Collect().GetCamera(), nullptr);
+}
+
+TEST_F(DrawListTest, MeshCollidersStandInWithTheirOwnTrianglesUnlessTriggersOrEmpty) {
+    Platform::LayerStyle road;
+    road.color = Vector4(0.4f, 0.4f, 0.4f, 1.0f);
+    road.stripeWidth = 2.0f;
+    _draws.SetLayerStyle(3, road);
+    const Vector3 quad[] = {
+        {-5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 40.0f}, {-5.0f, 0.0f, 40.0f}};
+    const int triangles[] = {0, 1, 2, 0, 2, 3};
+    const auto floor = [&](const char* name) -> Platform::MeshCollider& {
+        Platform::GameObject& object = Platform::GameObject::Create(name);
+        object.SetLayer(3);
+        object.GetTransform().SetPosition(Vector3(1.0f, -2.0f, 30.0f));
+        object.GetTransform().SetRotation(Platform::Math::Euler(0.0f, 90.0f, 0.0f));
+        auto& collider = object.AddComponent<Platform::MeshCollider>();
+        collider.SetMesh(quad, triangles);
+        return collider;
+    };
+    Platform::MeshCollider& drawn = floor("Chunk");
+    floor("Trigger").SetTrigger(true);
+    Platform::GameObject& empty = Platform::GameObject::Create("Empty");
+    empty.SetLayer(3);
+    empty.AddComponent<Platform::MeshCollider>();
+    Platform::MeshCollider& covered = floor("Covered");
+    covered.GetGameObject().AddComponent<Platform::MeshRenderer>().SetColor(Vector4(0.0f, 1.0f, 0.0f, 1.0f));
+
+    const auto items = Collect().Items();
+    ASSERT_EQ(items.size(), 2u) << "the chunk and the covering mesh renderer";
+    const Platform::DrawItem& item = items[0];
+    EXPECT_EQ(items[1].look.color, Vector4(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(items[1].triangles.empty());
+    EXPECT_EQ(item.look.color, road.color);
+    EXPECT_EQ(item.look.stripeWidth, road.stripeWidth);
+    EXPECT_EQ(item.vertices.data(), drawn.Vertices().data());
+    EXPECT_EQ(item.vertices.size(), 4u);
+    EXPECT_EQ(item.triangles.data(), drawn.Triangles().data());
+    EXPECT_EQ(item.triangles.size(), 6u);
+    // Local vertices go through the object's transform: turned a quarter about y, then moved.
+    const Vector3 far = Apply(item.model, quad[2]);
+    EXPECT_NEAR(far.x, 41.0f, 1e-4f);
+    EXPECT_NEAR(far.y, -2.0f, 1e-4f);
+    EXPECT_NEAR(far.z, 25.0f, 1e-4f);
+    const Platform::TriangleMeshKey key = item.meshKey;
+    EXPECT_EQ(Collect().Items()[0].meshKey, key) << "an untouched mesh keeps its key";
+}
+
+TEST(TriangleMeshKeyTest, ChangesWithTheArraysOrTheirContents) {
+    const std::vector<Vector3> vertices = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 1.0f}};
+    const std::vector<int> triangles = {0, 1, 2};
+    const Platform::TriangleMeshKey key = Platform::TriangleMeshKey::Of(vertices, triangles);
+    EXPECT_EQ(Platform::TriangleMeshKey::Of(vertices, triangles), key);
+    EXPECT_EQ(Platform::TriangleMeshKey::Of(vertices, triangles).Hash(), key.Hash());
+    struct Case {
+        const char* what;
+        std::vector<Vector3> vertices;
+        std::vector<int> triangles;
+        bool sameArrays; // refill the original arrays in place
+    };
+    const Case cases[] = {
+        {"the last vertex moved in place", {{0, 0, 0}, {1, 0, 0}, {1, 0, 2}}, {0, 1, 2}, true},
+        {"the winding changed in place", vertices, {0, 2, 1}, true},
+        {"a copy elsewhere", vertices, triangles, false},
+        {"a vertex fewer", {{0, 0, 0}, {1, 0, 0}}, {0, 1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        Platform::TriangleMeshKey other;
+        if (c.sameArrays) {
+            std::vector<Vector3> v = vertices;
+            std::vector<int> t = triangles;
+            const Platform::TriangleMeshKey before = Platform::TriangleMeshKey::Of(v, t);
+            v.assign(c.vertices.begin(), c.vertices.end());
+            t.assign(c.triangles.begin(), c.triangles.end());
+            other = Platform::TriangleMeshKey::Of(v, t);
+            EXPECT_EQ(other.vertices, before.vertices) << c.what << ": same memory";
+            EXPECT_NE(other, before) << c.what;
+        } else {
+            other = Platform::TriangleMeshKey::Of(c.vertices, c.triangles);
+            EXPECT_NE(other, key) << c.what;
+        }
+    }
 }
 
 TEST(PrimitiveMeshTest, EveryMeshIsClosedAndWithinItsNominalBounds) {

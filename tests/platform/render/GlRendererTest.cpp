@@ -7,14 +7,18 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/ShaderGlobals.h"
 #include "support/TestWorld.h"
 
 #include <SDL.h>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
@@ -107,6 +111,7 @@ protected:
         road.SetLayer(GroundLayer);
         road.GetTransform().SetPosition(Vector3(0.0f, -0.5f, 100.0f));
         road.AddComponent<Platform::BoxCollider>().SetSize(Vector3(60.0f, 1.0f, 220.0f));
+        _road = &road;
         _world.Step();
     }
     void TearDown() override {
@@ -144,7 +149,23 @@ protected:
     Testing::TestWorld _world;
     Platform::GlRenderer _renderer{_world.GetEngine().Scenes()};
     Platform::Camera* _camera = nullptr;
+    Platform::GameObject* _road = nullptr;
     std::vector<std::uint8_t> _pixels;
+
+    // A wall square to the view, its near face `distance` ahead along the centre ray, filling the middle.
+    // The road goes: it crosses the centre ray about 29 m ahead and would hide farther walls.
+    Platform::MeshRenderer& Wall(float distance, Platform::Material& material) {
+        _road->SetActive(false);
+        Platform::Transform& eye = _camera->GetTransform();
+        Platform::GameObject& wall = Platform::GameObject::Create("Wall");
+        wall.GetTransform().SetPosition(eye.Position() + eye.Forward() * (distance + 0.5f));
+        wall.GetTransform().SetRotation(eye.Rotation());
+        wall.GetTransform().SetLocalScale(Vector3(0.5f * distance, 0.5f * distance, 1.0f));
+        auto& mesh = wall.AddComponent<Platform::MeshRenderer>();
+        mesh.SetSharedMaterial(&material);
+        return mesh;
+    }
+    Pixel Centre() const { return At(Width / 2, Height / 2); }
 };
 
 TEST_F(GlRendererTest, SkyGradientAboveAndGreyRoadBelow) {
@@ -215,6 +236,53 @@ TEST_F(GlRendererTest, MeshRendererReplacesTheStandInAndTriggersStayHidden) {
     EXPECT_TRUE(Grey(hidden)) << "a disabled renderer hides its object; the stand-in does not come back";
 }
 
+TEST_F(GlRendererTest, MeshColliderFloorShowsTheLayerColourAndIsUploadedOnce) {
+    _road->SetActive(false);
+    const Vector4 green(0.2f, 0.7f, 0.3f, 1.0f);
+    _renderer.Draws().SetLayerStyle(GroundLayer, {true, green, {1.0f, 1.0f, 1.0f, 1.0f}, 0.0f});
+    Platform::RenderSettings::Current().ambientColor = Vector4(1.0f);
+    Platform::RenderSettings::Current().lightColor = Vector4(0.0f);
+    // A floor of two chunks with the same local mesh, each its own collider; one index is bad and
+    // its triangle (not the floor's) is left out.
+    const Vector3 quad[] = {
+        {-30.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 100.0f}, {-30.0f, 0.0f, 100.0f}};
+    const int triangles[] = {0, 1, 2, 0, 2, 3, 0, 3, 9};
+    std::vector<Platform::GameObject*> chunks;
+    for (const float z : {-20.0f, 80.0f}) {
+        Platform::GameObject& chunk = Platform::GameObject::Create("Chunk");
+        chunk.SetLayer(GroundLayer);
+        chunk.GetTransform().SetPosition(Vector3(0.0f, 0.0f, z));
+        chunk.AddComponent<Platform::MeshCollider>().SetMesh(quad, triangles);
+        chunks.push_back(&chunk);
+    }
+    Platform::GameObject& trigger = Platform::GameObject::Create("Zone");
+    trigger.SetLayer(GroundLayer);
+    auto& zone = trigger.AddComponent<Platform::MeshCollider>();
+    zone.SetTrigger(true);
+    const Vector3 wall[] = {{-30.0f, 0.0f, 5.0f}, {30.0f, 0.0f, 5.0f}, {0.0f, 30.0f, 5.0f}};
+    zone.SetMesh(wall, std::vector<int>{0, 1, 2});
+    Draw();
+    const Pixel near = At(Width / 2, Height - 4);
+    EXPECT_TRUE(Near(near, green, 4)) << near.r << " " << near.g << " " << near.b;
+    EXPECT_TRUE(Near(At(Width / 2, 0), Platform::RenderSettings::Current().skyTopColor)) << "sky above";
+    const int horizon = HorizonRow();
+    EXPECT_EQ(horizon, Height) << "no grey anywhere: the trigger and the inactive road stay hidden";
+    EXPECT_EQ(_renderer.CachedMeshCount(), 2u);
+    Draw();
+    EXPECT_EQ(_renderer.CachedMeshCount(), 2u) << "drawn again from what was uploaded";
+
+    chunks[1]->SetActive(false);
+    _camera->GetGameObject().SetActive(false);
+    for (int i = 0; i <= Platform::GlRenderer::MeshIdleFrames; ++i) {
+        _renderer.Render();
+    }
+    EXPECT_EQ(_renderer.CachedMeshCount(), 0u) << "freed once unused for a while";
+    _camera->GetGameObject().SetActive(true);
+    Draw();
+    EXPECT_EQ(_renderer.CachedMeshCount(), 1u);
+    EXPECT_TRUE(Near(At(Width / 2, Height - 4), green, 4)) << "uploaded again when it comes back";
+}
+
 TEST_F(GlRendererTest, FogTurnsTheFarRoadIntoTheFogColour) {
     Draw();
     const int horizon = HorizonRow();
@@ -233,6 +301,187 @@ TEST_F(GlRendererTest, FogTurnsTheFarRoadIntoTheFogColour) {
         settings.fogDensity = 0.0f;
         Draw();
         EXPECT_TRUE(Grey(At(Width / 2, Height - 4))) << Platform::EnumName(mode);
+    }
+}
+
+TEST_F(GlRendererTest, FogModesMatchTheirCurveAtAKnownDistance) {
+    Platform::Material white(Platform::MaterialShader::Unlit, "White");
+    white.SetColor("_BaseColor", Vector4(1.0f));
+    Wall(40.0f, white);
+    Platform::RenderSettings::Values& settings = Platform::RenderSettings::Current();
+    settings.fog = true;
+    settings.fogColor = Vector4(0.0f, 0.2f, 0.4f, 1.0f);
+    // `visible` is the share of the surface left at 40 m: linear (end - d) / (end - start) clamped,
+    // exponential e^(-density d), exponential squared e^(-(density d)^2).
+    struct Case {
+        Platform::FogMode mode;
+        float density, start, end;
+        float visible;
+    };
+    for (const Case c : {Case{Platform::FogMode::Linear, 0.0f, 20.0f, 60.0f, 0.5f},
+                         Case{Platform::FogMode::Linear, 0.0f, 0.0f, 200.0f, 0.8f},
+                         Case{Platform::FogMode::Linear, 0.0f, 0.0f, 30.0f, 0.0f},
+                         Case{Platform::FogMode::Linear, 0.0f, 50.0f, 100.0f, 1.0f},
+                         Case{Platform::FogMode::Exponential, 0.02f, 0.0f, 0.0f, std::exp(-0.8f)},
+                         Case{Platform::FogMode::ExponentialSquared, 0.02f, 0.0f, 0.0f, std::exp(-0.64f)},
+                         Case{Platform::FogMode::ExponentialSquared, 0.04f, 0.0f, 0.0f, std::exp(-2.56f)}}) {
+        settings.fogMode = c.mode;
+        settings.fogDensity = c.density;
+        settings.fogStartDistance = c.start;
+        settings.fogEndDistance = c.end;
+        EXPECT_NEAR(Platform::RenderSettings::FogAmount(settings, 40.0f), 1.0f - c.visible, 1e-5f)
+            << Platform::EnumName(c.mode) << " start " << c.start << " end " << c.end;
+        Draw();
+        const Vector4 expected = glm::mix(settings.fogColor, Vector4(1.0f), c.visible);
+        const Pixel p = Centre();
+        EXPECT_TRUE(Near(p, expected, 6)) << Platform::EnumName(c.mode) << " visible " << c.visible << ": "
+                                          << p.r << " " << p.g << " " << p.b;
+    }
+}
+
+TEST_F(GlRendererTest, SkyboxShowsTopHorizonAndBottomColoursAndTheSun) {
+    _road->SetActive(false);
+    Platform::Material sky(Platform::MaterialShader::Skybox, "Sky");
+    sky.SetColor("_TopColor", Vector4(0.1f, 0.2f, 0.9f, 1.0f));
+    sky.SetColor("_HorizonColor", Vector4(0.9f, 0.6f, 0.3f, 1.0f));
+    sky.SetColor("_BottomColor", Vector4(0.2f, 0.5f, 0.1f, 1.0f));
+    Platform::RenderSettings::Current().skybox = &sky;
+    struct Case {
+        float pitch;
+        const char* colour;
+    };
+    for (const Case c :
+         {Case{-90.0f, "_TopColor"}, Case{0.0f, "_HorizonColor"}, Case{90.0f, "_BottomColor"}}) {
+        _camera->GetTransform().SetRotation(Platform::Math::Euler(c.pitch, 0.0f, 0.0f));
+        Draw();
+        EXPECT_TRUE(Near(Centre(), sky.GetColor(c.colour), 4)) << c.colour;
+    }
+    // Looking against the light: the sun disc.
+    Platform::RenderSettings::Current().lightDirection = Vector3(0.0f, 0.0f, -1.0f);
+    sky.SetColor("_SunColor", Vector4(1.0f, 1.0f, 0.8f, 1.0f));
+    sky.SetFloat("_SunSize", 5.0f);
+    _camera->GetTransform().SetRotation(Platform::Math::Identity());
+    Draw();
+    EXPECT_TRUE(Near(Centre(), sky.GetColor("_SunColor"), 4));
+    // No skybox: the settings' gradient, as before.
+    Platform::RenderSettings::Current().skybox = nullptr;
+    Draw();
+    EXPECT_TRUE(Near(At(Width / 2, 0), Platform::RenderSettings::Current().skyTopColor));
+}
+
+TEST_F(GlRendererTest, PropertyBlockColourShowsAndDissolveRemovesTheWall) {
+    Platform::Material shared(Platform::MaterialShader::Dissolve, "Crate");
+    shared.SetColor("_BaseColor", Vector4(0.9f, 0.1f, 0.1f, 1.0f));
+    Platform::MeshRenderer& wall = Wall(20.0f, shared);
+    Platform::RenderSettings::Current().ambientColor = Vector4(1.0f);
+    Platform::RenderSettings::Current().lightColor = Vector4(0.0f);
+    wall.GetGameObject().SetActive(false);
+    Draw();
+    const std::vector<std::uint8_t> behind = _pixels;
+    wall.GetGameObject().SetActive(true);
+    // The share of the middle of the view (all wall at 20 m) that differs from the sky behind it.
+    const auto covered = [&] {
+        int changed = 0;
+        int total = 0;
+        for (int y = Height / 4; y < 3 * Height / 4; ++y) {
+            for (int x = 4; x < Width - 4; ++x, ++total) {
+                const std::size_t i =
+                    (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4u;
+                for (std::size_t k = 0; k < 3; ++k) {
+                    if (std::abs(_pixels[i + k] - behind[i + k]) > 3) {
+                        ++changed;
+                        break;
+                    }
+                }
+            }
+        }
+        return static_cast<float>(changed) / static_cast<float>(total);
+    };
+    Draw();
+    EXPECT_TRUE(Near(Centre(), shared.GetColor("_BaseColor"), 4));
+    EXPECT_FLOAT_EQ(covered(), 1.0f);
+
+    Platform::MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", Vector4(0.1f, 0.2f, 0.9f, 1.0f));
+    wall.SetPropertyBlock(block, 0);
+    Draw();
+    EXPECT_TRUE(Near(Centre(), Vector4(0.1f, 0.2f, 0.9f, 1.0f), 4));
+
+    wall.GetMaterial()->SetFloat("_Dissolve", 0.5f);
+    Draw();
+    // Half of each face goes, so a pixel shows the sky only where front and back face both went.
+    const float half = covered();
+    EXPECT_GT(half, 0.65f) << "half dissolved keeps about three quarters of the box in view";
+    EXPECT_LT(half, 0.85f);
+    wall.GetMaterial()->SetFloat("_Dissolve", 1.0f);
+    Draw();
+    EXPECT_FLOAT_EQ(covered(), 0.0f) << "fully dissolved, only the sky behind shows";
+    EXPECT_FLOAT_EQ(shared.GetFloat("_Dissolve"), 0.0f)
+        << "the renderer's own copy changed, not the shared one";
+}
+
+TEST_F(GlRendererTest, BendMovesLinesAndParticlesWithTheWorld) {
+    _road->SetActive(false);
+    const Platform::Transform& eye = _camera->GetTransform();
+    const Vector3 far = eye.Position() + eye.Forward() * 60.0f;
+    // Where the vertex shader moves `far`: the road's square law along the flattened view.
+    const Vector3 flat = glm::normalize(Vector3(eye.Forward().x, 0.0f, eye.Forward().z));
+    const float ahead = glm::dot(far - eye.Position(), flat);
+    const float curve = ahead * ahead * Platform::GlRenderer::BendScale;
+    const Vector3 right = glm::cross(Platform::Math::Up, flat);
+    const auto shows = [](const Pixel& p, int channel) {
+        const int values[3] = {p.r, p.g, p.b};
+        for (int k = 0; k < 3; ++k) {
+            if (k == channel ? values[k] < 200 : values[k] > 60) {
+                return false;
+            }
+        }
+        return true;
+    };
+    struct Case {
+        bool particle;
+        const char* global;
+        float value;
+    };
+    for (const Case c : {Case{false, "_Bend", -1.0f}, Case{false, "_BendH", 1.0f}, Case{true, "_Bend", -1.0f},
+                         Case{true, "_BendH", 1.0f}}) {
+        const std::string what = std::string(c.particle ? "particle " : "line ") + c.global;
+        Platform::GameObject& object = Platform::GameObject::Create("Bent");
+        int channel = 0;
+        if (c.particle) {
+            object.GetTransform().SetPosition(far);
+            auto& particles = object.AddComponent<Platform::ParticleSystem>();
+            particles.SetEmissionRate(0.0f);
+            particles.Bursts().push_back({0.0f, 1});
+            particles.SetStartSpeed(0.0f);
+            particles.SetShapeRadius(0.0f);
+            particles.SetStartSize(2.0f);
+            particles.SetStartColor(Vector4(0.0f, 1.0f, 0.0f, 1.0f));
+            particles.Play();
+            particles.Simulate(0.02f);
+            ASSERT_EQ(particles.ParticleCount(), 1);
+            channel = 1;
+        } else {
+            auto& line = object.AddComponent<Platform::LineRenderer>();
+            const Vector3 points[] = {far - Vector3(0.0f, 0.0f, 1.0f), far + Vector3(0.0f, 0.0f, 1.0f)};
+            line.SetPositions(points);
+            line.SetWidth(2.0f, 2.0f);
+            line.SetStartColor(Vector4(1.0f, 0.0f, 0.0f, 1.0f));
+            line.SetEndColor(Vector4(1.0f, 0.0f, 0.0f, 1.0f));
+        }
+        Platform::ShaderGlobals::ResetValues();
+        Draw();
+        EXPECT_TRUE(shows(Centre(), channel)) << what << ": unbent, in the middle of the view";
+
+        Platform::ShaderGlobals::SetGlobalFloat(c.global, c.value);
+        Draw();
+        EXPECT_FALSE(shows(Centre(), channel)) << what << ": moved out of the middle";
+        const Vector3 moved =
+            far + (std::string(c.global) == "_Bend" ? Platform::Math::Up : right) * (c.value * curve);
+        const Vector3 view = _camera->WorldToViewportPoint(moved);
+        const Pixel there = At(static_cast<int>(view.x * Width), static_cast<int>((1.0f - view.y) * Height));
+        EXPECT_TRUE(shows(there, channel)) << what << ": drawn where the world bends it to";
+        object.SetActive(false);
     }
 }
 

@@ -249,6 +249,44 @@ TEST_F(DesktopSdkAds, ACloseCallbackMayShowTheNextAdvertisement) {
     EXPECT_EQ(closed, (std::vector<std::string>{"first", "third", "second"}));
 }
 
+TEST_F(DesktopSdkAds, FrontAdDescribesTheFirstOpenAdvertisementUntilItCloses) {
+    _sdk.SetAdSettings({.rewardedSeconds = 2.0f, .interstitialShown = true, .interstitialSeconds = 1.0f});
+    EXPECT_FALSE(_sdk.FrontAd().has_value());
+    _sdk.ShowInterstitial("level_win", [] {});
+    _sdk.ShowRewarded("ad_interstitial_lose_screen", [](bool) {});
+    _world.Step(25); // 0.5 s at the world's 50 frames per second
+    ASSERT_TRUE(_sdk.FrontAd().has_value());
+    EXPECT_EQ(_sdk.FrontAd()->placement, "level_win");
+    EXPECT_FALSE(_sdk.FrontAd()->rewarded);
+    EXPECT_NEAR(_sdk.FrontAd()->secondsLeft, 0.5, 1e-3);
+    _world.Step(25);
+    ASSERT_TRUE(_sdk.FrontAd().has_value());
+    EXPECT_EQ(_sdk.FrontAd()->placement, "ad_interstitial_lose_screen");
+    EXPECT_TRUE(_sdk.FrontAd()->rewarded);
+    EXPECT_NEAR(_sdk.FrontAd()->secondsLeft, 1.0, 1e-3);
+    _world.Step(50);
+    EXPECT_FALSE(_sdk.FrontAd().has_value());
+}
+
+TEST_F(DesktopSdkAds, SkippingClosesInterstitialsAndForfeitsRewards) {
+    _sdk.SetAdSettings({.rewardedGranted = true,
+                        .rewardedSeconds = 3.0f,
+                        .interstitialShown = true,
+                        .interstitialSeconds = 3.0f});
+    int closed = 0;
+    std::vector<bool> rewards;
+    _sdk.ShowInterstitial("level_win", [&] { ++closed; });
+    _sdk.ShowRewarded("ad_interstitial_lose_screen", [&](bool granted) { rewards.push_back(granted); });
+    _world.Step();
+    _sdk.SkipAds();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(rewards, std::vector<bool>{false});
+    EXPECT_EQ(_sdk.PendingAdCount(), 0u);
+    _world.Step(300);
+    EXPECT_EQ(closed, 1) << "a skipped advertisement never calls back again";
+    EXPECT_EQ(rewards.size(), 1u);
+}
+
 TEST_F(DesktopSdkAds, AdvertisingIdIsReportedOnlyWhenConfigured) {
     EXPECT_FALSE(_sdk.AdvertisingId().has_value());
     _sdk.SetAdvertisingId("6f1c2d3e-0000-4000-8000-000000000001");

@@ -71,6 +71,16 @@ protected:
         Platform::Screen::Reset();
     }
 
+    // A press and a release at these screen positions, a frame each.
+    void Click(const Vector2& press, const Vector2& release) {
+        Input::PointerDown(press);
+        world.Step();
+        Input::PointerMove(release);
+        Input::PointerUp(release);
+        world.Step();
+    }
+    void Click(const Vector2& at) { Click(at, at); }
+
     static GameObject& MakeCanvas(const std::string& name = "Canvas") {
         GameObject& object = GameObject::Create(name);
         object.AddComponent<RectTransform>();

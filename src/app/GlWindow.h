@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace Quorvane {
+
+// One resizable SDL window with an OpenGL 3.3 core context made current; closes both however its
+// owner leaves.
+class GlWindow {
+public:
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // False with a message that says what is missing.
+    bool Open(int width, int height, std::string& error);
+    SDL_Window* Get() const { return _window; }
+    // The drawable size in pixels (differs from the window size on high-density screens).
+    void DrawableSize(int& width, int& height) const;
+
+private:
+    bool _sdl = false;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+};
+
+} // namespace Quorvane

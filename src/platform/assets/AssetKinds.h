@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/json/Json.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+namespace Platform {
+
+// Asset files that are not object trees (materials, ...): a Ref field of a registered type reads
+// {"asset": "materials/Road.json"} by loading that file into one object of the type. The database
+// that loads it keeps the object (one per path) until the database goes; Refs to it then read null.
+class AssetKinds {
+public:
+    // Builds the object from the parsed file; null with `error` saying what is wrong and where
+    // (as a JSON pointer such as "/properties/_BaseColor"; the file name is added by the caller).
+    using Loader = std::function<std::unique_ptr<Object>(const Json& document, std::string& error)>;
+
+    // Registering a type again replaces its loader.
+    static void Register(const std::type_info& type, Loader loader);
+    template <class T>
+    static void Register(Loader loader) {
+        Register(typeid(T), std::move(loader));
+    }
+    // Null when the type has no loader (its {"asset": ...} references name templates).
+    static const Loader* Find(const std::type_info& type);
+};
+
+} // namespace Platform

@@ -1,0 +1,33 @@
+#include "platform/input/Keyboard.h"
+
+namespace Platform {
+
+void Keyboard::SetPresent(bool present) {
+    _present = present;
+    if (!present) {
+        _held = {};
+        _down = {};
+    }
+}
+
+void Keyboard::KeyDown(Key key) {
+    if (!_present || key == Key::Count) {
+        return;
+    }
+    if (!_held[Index(key)]) {
+        _down[Index(key)] = true;
+    }
+    _held[Index(key)] = true;
+}
+
+void Keyboard::KeyUp(Key key) {
+    if (key != Key::Count) {
+        _held[Index(key)] = false;
+    }
+}
+
+void Keyboard::Reset() {
+    SetPresent(false);
+}
+
+} // namespace Platform

@@ -1,0 +1,175 @@
+// The main scene's screens as shipped, tapped through the pointer path a person uses.
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "core/GameContext.h"
+#include "core/GameViewModel.h"
+#include "core/LevelsService.h"
+#include "core/MainSceneLauncher.h"
+#include "core/PauseService.h"
+#include "platform/assets/SceneFileLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/di/Container.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiInput.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace Quorvane;
+
+class ShippedScreensTest : public ::testing::Test {
+protected:
+    ShippedScreensTest()
+        : data(fs::temp_directory_path() /
+               ("quorvane-screens-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        options.headless = true;
+        options.dataDir = data.string();
+        Platform::Input::Reset();
+    }
+    ~ShippedScreensTest() override {
+        fs::remove_all(data);
+        Platform::Input::Reset();
+        MainSceneLauncher::SetActiveForTests(false);
+    }
+
+    void SetUp() override {
+        host.emplace(options, clock);
+        std::string error;
+        ASSERT_TRUE(host->Start(error)) << error;
+        Step(3);
+        game = &host->Context().GetContainer()->Resolve<GameViewModel>();
+        levels = &host->Context().GetContainer()->Resolve<Services::LevelsService>();
+        pause = &host->Context().GetContainer()->Resolve<Services::PauseService>();
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            clock.Advance(options.frameTime);
+            host->Step();
+        }
+    }
+    // Steps until the condition holds; false after `seconds` of game frames.
+    bool StepUntil(const std::function<bool()>& condition, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / options.frameTime); ++i) {
+            if (condition()) {
+                return true;
+            }
+            Step();
+        }
+        return condition();
+    }
+
+    Platform::GameObject* Find(const std::string& path) {
+        Platform::SceneManager& scenes = host->GetEngine().Scenes();
+        for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
+            if (Platform::GameObject* found =
+                    Platform::SceneFileLoader::FindByPath(scenes.GetSceneAt(i).RootObjects(), path)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // Where a person would tap the object: the centre of its rectangle on screen.
+    Platform::Vector2 CentreOf(const std::string& path) {
+        const Platform::GameObject* object = Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        const auto* rect = object->GetComponent<Platform::RectTransform>();
+        const auto* canvas = object->GetComponentInParent<Platform::Canvas>();
+        return canvas->CanvasToScreen(rect->WorldRect().Center());
+    }
+    // Whether a tap at the object's centre lands on it (it is shown and on top).
+    bool Reachable(const std::string& path) {
+        const Platform::GameObject* object = Find(path);
+        if (object == nullptr || !object->ActiveInHierarchy()) {
+            return false;
+        }
+        const Platform::GameObject* hit = Platform::UiInput::Raycast(CentreOf(path));
+        return hit != nullptr && hit->GetTransform().IsChildOf(object->GetTransform());
+    }
+    void Tap(const std::string& path) {
+        const Platform::Vector2 at = CentreOf(path);
+        Platform::Input::PointerDown(at);
+        Step();
+        Platform::Input::PointerUp(at);
+        Step();
+    }
+
+    Platform::ManualClock clock;
+    CommandLine options;
+    fs::path data;
+    std::optional<GameHost> host;
+    GameViewModel* game = nullptr;
+    Services::LevelsService* levels = nullptr;
+    Services::PauseService* pause = nullptr;
+};
+
+constexpr const char* Play = "Canvas/Screens/StartScreen/Play";
+
+TEST_F(ShippedScreensTest, EveryButtonOfTheMainSceneIsBoundToAnOperationThatExists) {
+    std::vector<Platform::Button*> buttons;
+    Find("Canvas")->GetComponentsInChildren(buttons, true);
+    ASSERT_GE(buttons.size(), 9u)
+        << "play, next, retry, skip, three test-level buttons, reset, pause, resume";
+    for (const Platform::Button* button : buttons) {
+        std::string problem;
+        EXPECT_TRUE(button->CheckBindings(problem)) << button->GetGameObject().Name() << ": " << problem;
+        EXPECT_FALSE(button->PersistentOnClick().calls.empty()) << button->GetGameObject().Name();
+    }
+}
+
+TEST_F(ShippedScreensTest, ThePlayButtonStartsTheLevelAndTheHudTakesOver) {
+    ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f)) << "the launch shows the start screen";
+    EXPECT_FALSE(Reachable("Canvas/HUD/Pause")) << "no HUD before a level";
+    Tap(Play);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f));
+    EXPECT_EQ(game->SelectedLevel(), "Level1");
+    EXPECT_FALSE(Reachable(Play)) << "the start screen is gone";
+}
+
+TEST_F(ShippedScreensTest, PauseAndResumeButtonsStopAndRestartTime) {
+    ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
+    Tap(Play);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause") && pause->CanBePaused(); }, 10.0f));
+    Tap("Canvas/HUD/Pause");
+    EXPECT_TRUE(pause->IsPaused());
+    EXPECT_EQ(Platform::Time::TimeScale(), 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/PauseScreen/Resume"); }, 1.0f))
+        << "the pause screen shows while time stands still";
+    Tap("Canvas/Screens/PauseScreen/Resume");
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_GT(Platform::Time::TimeScale(), 0.0f);
+    EXPECT_TRUE(StepUntil([&] { return !Reachable("Canvas/Screens/PauseScreen/Resume"); }, 1.0f));
+}
+
+TEST_F(ShippedScreensTest, TheLoseScreensRetryStartsTheSameLevelAndItsTestButtonTheLast) {
+    ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
+    Tap(Play);
+    ASSERT_TRUE(StepUntil([&] { return !game->SelectedLevel().empty(); }, 5.0f));
+    game->SetLose(Services::FailReason::Slow);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/LoseScreen/Retry"); }, 5.0f));
+    EXPECT_FALSE(Reachable("Canvas/HUD/Pause"));
+    Tap("Canvas/Screens/LoseScreen/Retry");
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f));
+    EXPECT_EQ(levels->VisibleCurrentLevel(), 1);
+
+    game->SetLose(Services::FailReason::Slow);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/LoseScreen/TestLevel"); }, 5.0f));
+    Tap("Canvas/Screens/LoseScreen/TestLevel");
+    ASSERT_TRUE(StepUntil([&] { return game->SelectedLevel() == "Level10"; }, 5.0f))
+        << "the test-level button starts the last level of the build list";
+}
+
+} // namespace

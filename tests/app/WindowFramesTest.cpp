@@ -1,0 +1,169 @@
+// The game in a real window (SDL's offscreen driver over EGL, and an X server under Xvfb), played
+// by the automatic player through the screens' buttons: the frames it captures at the start
+// screen, mid-run and on the win screen must show what a person would see there.
+#include "support/CommandRun.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <stb_image.h>
+#include <string>
+
+namespace Quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pixel {
+    float r, g, b;
+};
+
+class Image {
+public:
+    explicit Image(const fs::path& path) {
+        int channels = 0;
+        _data.reset(stbi_load(path.string().c_str(), &_width, &_height, &channels, 3));
+    }
+    bool Loaded() const { return _data != nullptr; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    Pixel At(int x, int y) const {
+        const unsigned char* p = _data.get() + (static_cast<std::size_t>(y) * _width + x) * 3;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // The share of pixels in rows [top, bottom) (fractions of the height) that pass the test.
+    float Share(const std::function<bool(const Pixel&)>& test, float top = 0.0f, float bottom = 1.0f) const {
+        const int from = static_cast<int>(top * _height);
+        const int to = static_cast<int>(bottom * _height);
+        long hits = 0;
+        long all = 0;
+        for (int y = from; y < to; ++y) {
+            for (int x = 0; x < _width; ++x) {
+                hits += test(At(x, y)) ? 1 : 0;
+                ++all;
+            }
+        }
+        return all > 0 ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+    }
+    // Distinct colours at 4 bits per channel: a blank or cleared frame has one or two.
+    int ColourCount() const {
+        std::vector<bool> seen(4096, false);
+        int count = 0;
+        for (int y = 0; y < _height; ++y) {
+            for (int x = 0; x < _width; ++x) {
+                const Pixel p = At(x, y);
+                const int key = (static_cast<int>(p.r * 15.0f) << 8) | (static_cast<int>(p.g * 15.0f) << 4) |
+                                static_cast<int>(p.b * 15.0f);
+                if (!seen[static_cast<std::size_t>(key)]) {
+                    seen[static_cast<std::size_t>(key)] = true;
+                    ++count;
+                }
+            }
+        }
+        return count;
+    }
+
+private:
+    struct Free {
+        void operator()(unsigned char* data) const { stbi_image_free(data); }
+    };
+    std::unique_ptr<unsigned char, Free> _data;
+    int _width = 0;
+    int _height = 0;
+};
+
+bool Near(const Pixel& p, float r, float g, float b, float tolerance = 0.12f) {
+    return std::abs(p.r - r) < tolerance && std::abs(p.g - g) < tolerance && std::abs(p.b - b) < tolerance;
+}
+// The sky gradient: clearly blue.
+bool Sky(const Pixel& p) {
+    return p.b > 0.6f && p.b > p.r + 0.1f;
+}
+// The road: grey, neither dark nor white.
+bool Road(const Pixel& p) {
+    const float lum = (p.r + p.g + p.b) / 3.0f;
+    return std::abs(p.r - p.g) < 0.08f && std::abs(p.g - p.b) < 0.08f && lum > 0.2f && lum < 0.75f;
+}
+// The screens' own colours (their backdrops in the main scene).
+bool StartColour(const Pixel& p) {
+    return Near(p, 0.98f, 0.73f, 0.20f);
+}
+bool WinColour(const Pixel& p) {
+    return Near(p, 0.22f, 0.70f, 0.34f);
+}
+
+struct Backend {
+    const char* name;
+    const char* prefix; // how the game is started
+    const char* tool;   // a program that must be present for this backend
+};
+
+void PrintTo(const Backend& backend, std::ostream* out) {
+    *out << backend.name;
+}
+
+class WindowFrames : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        std::random_device random;
+        _folder = fs::temp_directory_path() / ("quorvane-frames-" + std::to_string(random()));
+        fs::create_directories(_folder);
+    }
+    void TearDown() override { fs::remove_all(_folder); }
+
+    fs::path _folder;
+};
+
+TEST_P(WindowFrames, StartMidRunAndWinFramesShowTheirScreens) {
+    const Backend& backend = GetParam();
+    ASSERT_EQ(std::system((std::string("command -v ") + backend.tool + " >/dev/null").c_str()), 0)
+        << backend.tool << " is missing: run scripts/setup-deps";
+    const std::string data = (_folder / "data").string();
+    const std::string frames = (_folder / "frames").string();
+    const Testing::CommandResult run = Testing::RunQuorvane(
+        "--autoplay --levels 1 --data-dir '" + data + "' --capture-dir '" + frames + "'", true,
+        std::string("env SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true XDG_DATA_HOME='") + data +
+            "' " + backend.prefix);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"result\":\"win\""), std::string::npos) << run.output;
+
+    struct Check {
+        const char* frame;
+        std::function<void(const Image&)> look;
+    };
+    const Check checks[] = {
+        {"start.png",
+         [](const Image& image) {
+             EXPECT_GT(image.Share(StartColour), 0.15f) << "the start screen's colour";
+         }},
+        {"midrun.png",
+         [](const Image& image) {
+             EXPECT_GT(image.Share(Sky, 0.0f, 0.35f), 0.3f) << "sky above the horizon";
+             EXPECT_GT(image.Share(Road, 0.5f, 1.0f), 0.2f) << "road below the truck";
+             EXPECT_LT(image.Share(StartColour) + image.Share(WinColour), 0.02f) << "no screen over the run";
+         }},
+        {"win.png",
+         [](const Image& image) { EXPECT_GT(image.Share(WinColour), 0.1f) << "the win screen's colour"; }},
+    };
+    for (const Check& check : checks) {
+        SCOPED_TRACE(check.frame);
+        const Image image(fs::path(frames) / check.frame);
+        ASSERT_TRUE(image.Loaded()) << "no frame " << check.frame << "\n" << run.output;
+        EXPECT_EQ(image.Width(), 720);
+        EXPECT_EQ(image.Height(), 1280);
+        EXPECT_GT(image.ColourCount(), 20) << "a blank frame";
+        check.look(image);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, WindowFrames,
+    testing::Values(Backend{"Offscreen", "SDL_VIDEODRIVER=offscreen", "env"},
+                    Backend{"Xvfb", "xvfb-run -a -s '-screen 0 1280x1280x24'", "xvfb-run"}),
+    [](const testing::TestParamInfo<Backend>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace Quorvane
