@@ -9,6 +9,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/CameraShake.h"
@@ -29,6 +30,7 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
     registry.Register<Camera>("Camera");
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<LineRenderer>("LineRenderer");
     registry.Register<Animator>("Animator");
     registry.Register<ParticleSystem>("ParticleSystem");
     registry.Register<CameraShake>("CameraShake");

@@ -24,7 +24,7 @@ void TruckExplosionController::Fields(Platform::FieldVisitor& v) {
 
 void TruckExplosionController::TextureData::Replace() const {
     if (Platform::MeshRenderer* renderer = _renderer.Get()) {
-        renderer->SetMaterial(_material);
+        renderer->SetSharedMaterial(_material.Get());
     }
 }
 

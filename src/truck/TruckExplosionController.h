@@ -6,6 +6,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/di/IFactory.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "truck/TruckService.h"
 
 #include <string>
@@ -33,7 +35,7 @@ class CameraService;
 // explosion: each one tosses again and starts its own pair of timed steps.
 class TruckExplosionController final : public Platform::Behaviour {
 public:
-    // A material swap of the burnt look: the renderer draws with the named material from then on.
+    // A material swap of the burnt look: the renderer draws with the material from then on.
     class TextureData {
     public:
         void Replace() const;
@@ -46,7 +48,7 @@ public:
 
     private:
         Platform::Ref<Platform::MeshRenderer> _renderer;
-        std::string _material;
+        Platform::Ref<Platform::Material> _material;
     };
 
     void Fields(Platform::FieldVisitor& v) override;

@@ -37,11 +37,11 @@ std::string WithBurntCrate() {
     Platform::Json& root = json->at("objects").at(0);
     root.at("children")
         .push_back(Platform::Json::parse(
-            R"({"name": "Crate", "components": [{"type": "MeshRenderer", "_material": "Cardboard"}]})"));
+            R"({"name": "Crate", "components": [{"type": "MeshRenderer", "_materials": [{"asset": "materials/Cardboard.json"}]}]})"));
     for (Platform::Json& component : root.at("components")) {
         if (component.at("type") == "TruckExplosionController") {
-            component["_texturesReplace"] =
-                Platform::Json::parse(R"([{"_renderer": {"ref": "Truck/Crate"}, "_material": "Burnt"}])");
+            component["_texturesReplace"] = Platform::Json::parse(
+                R"([{"_renderer": {"ref": "Truck/Crate"}, "_material": {"asset": "materials/Burnt.json"}}])");
         }
     }
     return Platform::JsonDump(*json, true);
@@ -114,7 +114,14 @@ TEST_F(ShippedTruckTest, ItsExplosionShowsTheEffectAndSwapsInTheBurntModel) {
 
 class BurntCrateTest : public ShippedTruckTest {
 protected:
-    void SetUp() override { SetUpWith(WithBurntCrate()); }
+    void SetUp() override {
+        std::filesystem::create_directories(folder.File("materials"));
+        folder.Write("materials/Cardboard.json",
+                     R"({"name": "Cardboard", "properties": {"_BaseColor": [0.8, 0.6, 0.4]}})");
+        folder.Write("materials/Burnt.json",
+                     R"({"name": "Burnt", "properties": {"_BaseColor": [0.1, 0.1, 0.1]}})");
+        SetUpWith(WithBurntCrate());
+    }
 };
 
 TEST_F(BurntCrateTest, TheSwapReplacesMaterialsToo) {
@@ -122,10 +129,12 @@ TEST_F(BurntCrateTest, TheSwapReplacesMaterialsToo) {
     ASSERT_NE(crate, nullptr);
     truck->Explode(0.0f, FailReason::Fall);
     world.RunFor(0.2f);
-    EXPECT_EQ(crate->Material(), "Cardboard");
+    ASSERT_NE(crate->SharedMaterial(), nullptr);
+    EXPECT_EQ(crate->SharedMaterial()->Name(), "Cardboard");
     world.RunFor(0.1f + 2 * world.FrameTime());
     EXPECT_TRUE(Child("BurntModel").ActiveSelf());
-    EXPECT_EQ(crate->Material(), "Burnt");
+    ASSERT_NE(crate->SharedMaterial(), nullptr);
+    EXPECT_EQ(crate->SharedMaterial()->Name(), "Burnt");
 }
 
 } // namespace
