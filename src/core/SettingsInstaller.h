@@ -4,6 +4,7 @@
 #include "finish/PizzaService.h"
 #include "horde/HordeService.h"
 #include "horde/ZombieView.h"
+#include "platform/render/RenderSettings.h"
 #include "road/RoadService.h"
 #include "truck/TruckService.h"
 
@@ -14,7 +15,8 @@ class Container;
 namespace Quorvane {
 
 // The designer's settings asset (assets/settings.json): each record is bound as an instance of
-// its own type. Skins and movement presets join when their subsystems do.
+// its own type, and the world's look (fog, sky, light) becomes the renderer's. Skins and movement
+// presets join when their subsystems do.
 class SettingsInstaller {
 public:
     template <class V>
@@ -25,6 +27,7 @@ public:
         v("_hordeSettings", _hordeSettings);
         v("_pizzaSettings", _pizzaSettings);
         v("_zombieSettings", _zombieSettings);
+        v("_renderSettings", _renderSettings);
     }
 
     void InstallBindings(Platform::Container& container);
@@ -37,6 +40,7 @@ private:
     Services::HordeService::Settings _hordeSettings;
     Services::PizzaService::Settings _pizzaSettings;
     ZombieView::Settings _zombieSettings;
+    Platform::RenderSettings::Values _renderSettings;
 };
 
 } // namespace Quorvane

@@ -19,8 +19,8 @@ struct EnumInfo<FogMode> {
 
 // What the whole view shares: the fog toward the horizon, the sky behind everything and the one
 // directional light. The sky is the skybox material when there is one (a Skybox-shader material),
-// else the screen gradient from `skyBottomColor` to `skyTopColor`. A scene's settings replace these when it
-// loads; Reset brings back the defaults (a bright day with a pale horizon).
+// else the screen gradient from `skyBottomColor` to `skyTopColor`. The game's settings set these when
+// it starts; Reset brings back the defaults (a bright day with a pale horizon).
 class RenderSettings {
 public:
     struct Values {

@@ -54,6 +54,11 @@ protected:
 
     void SetUpWith(const std::string& templateText) {
         TruckTest::SetUp();
+        // The template's looks come along: its renderers name the shipped materials.
+        std::filesystem::create_directories(folder.File("materials"));
+        std::filesystem::copy(
+            std::filesystem::path(QUORVANE_ASSETS_DIR) / "materials", folder.File("materials"),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         registry.Register<Platform::ParticleSystem>("ParticleSystem");
         registry.Register<Platform::MeshRenderer>("MeshRenderer");
         // Only bound: nothing here runs long enough to need the game flow behind them.
