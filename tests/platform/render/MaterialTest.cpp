@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,7 +179,10 @@ TEST(MaterialJsonValues, ShaderSetsTheQueueAndThreeNumbersAreAnOpaqueColour) {
 // Ref<Material> fields read {"asset": "materials/X.json"} through the asset database.
 class MaterialAssetTest : public ::testing::Test {
 protected:
-    std::filesystem::path root = std::filesystem::temp_directory_path() / "quorvane_material_assets";
+    // One folder per process and test: CTest runs the cases of this fixture side by side.
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("quorvane_material_assets-" + std::to_string(::getpid()) + "-" +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "materials");
