@@ -4,6 +4,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/di/Injector.h"
 #include "truck/TruckView.h"
+#include "ui/PopupService.h"
 #include "util/ComponentExtensions.h"
 
 namespace Quorvane {
@@ -13,7 +14,7 @@ void TruckController::Fields(Platform::FieldVisitor& v) {
 }
 
 void TruckController::Inject(Platform::Injector& in) {
-    in(_statService, _settings);
+    in(_statService, _popupService, _settings);
 }
 
 void TruckController::SetPositionOnRoad(float pos) {
@@ -61,6 +62,12 @@ void TruckController::FixedUpdate() {
         if (const TruckView* truck = _truck.Get()) {
             _statService->SetTruckZPosition(truck->SplinePosition());
         }
+    }
+}
+
+void TruckController::ShowHighSpeedPopup() {
+    if (Services::PopupService* popups = _popupService.Get()) {
+        popups->ShowHighSpeed();
     }
 }
 

@@ -10,8 +10,9 @@ namespace Quorvane {
 class TruckView;
 
 namespace Services {
+class PopupService;
 class StatService;
-}
+} // namespace Services
 
 // The truck's steering input: the target lateral position on the road that the joysticks write
 // and the bait follows, plus the settings, lane and gear table the vehicle drives by. Traffic cars
@@ -36,6 +37,8 @@ public:
     float Speed2() const;
     float BaitDistance() const;
     TruckView* Truck() const;
+    // Shows the popup service's high-speed popup, if it has one. For UI and animation events.
+    void ShowHighSpeedPopup();
     const Services::TruckService::Settings& GetSettings() const { return *_settings; }
 
     // The power table this vehicle drives by.
@@ -54,6 +57,8 @@ protected:
     float _baitStartSplinePosition = 0.0f;
     Platform::Ref<TruckView> _truck;
     Services::StatService* _statService = nullptr;
+    // Lives in the main scene, which a level's truck may outlive only in tests.
+    Platform::Ref<Services::PopupService> _popupService;
     const Services::TruckService::Settings* _settings = nullptr;
 };
 

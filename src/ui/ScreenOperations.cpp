@@ -2,6 +2,7 @@
 
 #include "core/PauseService.h"
 #include "platform/ui/MethodRegistry.h"
+#include "truck/TruckController.h"
 #include "ui/GameView.h"
 #include "ui/LoseScreenView.h"
 #include "ui/PauseScreenView.h"
@@ -30,6 +31,7 @@ void RegisterScreenOperations(Platform::MethodRegistry& registry) {
     registry.Register<Services::PopupService>("ShowNiceKill", &Services::PopupService::ShowNiceKill);
     registry.Register<PopupView>("Activate", &PopupView::Activate);
     registry.Register<PopupView>("Deactivate", &PopupView::Deactivate);
+    registry.Register<TruckController>("ShowHighSpeedPopup", &TruckController::ShowHighSpeedPopup);
     registry.Register<GameView>("ForceStartLevel",
                                 static_cast<void (GameView::*)(int)>(&GameView::ForceStartLevel));
     registry.Register<GameView>(

@@ -23,6 +23,7 @@
 #include "truck/TruckController.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
+#include "ui/PopupService.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -148,6 +149,7 @@ protected:
         PauseService& pause = services.AddComponent<PauseService>();
         roadPath = &services.AddComponent<RoadPathService>();
         camera = &services.AddComponent<CameraService>();
+        container.BindInstance(services.AddComponent<Quorvane::Services::PopupService>());
         container.BindInstance(userData);
         container.BindInstance(stats);
         container.BindInstance(cameraSettings);

@@ -21,6 +21,7 @@
 #include "truck/TruckController.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
+#include "ui/PopupService.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -141,6 +142,8 @@ protected:
         container.BindInstance(roadSettings);
         container.BindInstance(stats);
         container.BindInstance(*roadPath);
+        // No popups set: the truck's high-speed popup call finds nothing to show.
+        container.BindInstance(GameObject::Create("Popups").AddComponent<Quorvane::Services::PopupService>());
         container.BindTemplateFactory<TruckView>(
             [](const GameObject& original, Platform::Transform* parent) -> GameObject& {
                 return Platform::Instantiate(original, parent);

@@ -1,4 +1,5 @@
 #include "UnSec/MessageReceiver.h"
+#include "core/StatService.h"
 #include "core/UserDataService.h"
 #include "game/core/DataFolder.h"
 #include "game/flow/FieldAssigner.h"
@@ -8,6 +9,7 @@
 #include "support/TestWorld.h"
 #include "truck/Joystick.h"
 #include "truck/Joystick2.h"
+#include "truck/TruckController.h"
 #include "ui/PopupService.h"
 #include "ui/PopupView.h"
 #include "ui/TutorialView.h"
@@ -46,6 +48,8 @@ protected:
     Popup highSpeed = MakePopup("HighSpeed");
     Popup niceKill = MakePopup("NiceKill");
     Quorvane::Services::PopupService* service = nullptr;
+    Quorvane::Services::StatService stats;
+    Quorvane::Services::TruckService::Settings truckSettings;
 
     Popup MakePopup(const char* name) {
         root.SetActive(false); // wired before anything wakes, as a scene file is
@@ -68,6 +72,20 @@ protected:
         world.Step();
     }
 };
+
+TEST_F(PopupsTest, TheTrucksHighSpeedPopupOperationShowsTheServicesPopup) {
+    Platform::Container container;
+    container.BindInstance(*service);
+    container.BindInstance(stats);
+    container.BindInstance(truckSettings);
+    GameObject& truck = GameObject::Create("Truck");
+    auto& controller = truck.AddComponent<Quorvane::TruckController>();
+    container.InjectGameObject(truck);
+    ASSERT_FALSE(highSpeed.object->ActiveSelf());
+    controller.ShowHighSpeedPopup();
+    EXPECT_TRUE(highSpeed.object->ActiveSelf());
+    EXPECT_FALSE(niceKill.object->ActiveSelf());
+}
 
 TEST_F(PopupsTest, PopupsStartHiddenAndShowOnRequest) {
     EXPECT_FALSE(highSpeed.object->ActiveSelf());
