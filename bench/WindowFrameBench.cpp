@@ -12,6 +12,7 @@
 #include "core/StatService.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/input/Input.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -31,6 +32,8 @@ void BM_MidLevelWindowFrame(benchmark::State& state) {
     Platform::Log::SetSink([](Platform::LogLevel, std::string_view, const Platform::Object*) {});
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvane-window-bench";
     std::filesystem::remove_all(data);
+    // Benchmarks before this one share the process: no pointer of theirs may still be down.
+    Platform::Input::Reset();
     GlWindow window;
     std::string error;
     if (!window.Open(720, 1280, error)) {

@@ -2,6 +2,7 @@
 
 #include "app/ComponentTable.h"
 #include "core/GameContext.h"
+#include "core/MainSceneLauncher.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -32,6 +33,7 @@ GameHost::~GameHost() {
 
 bool GameHost::Start(std::string& error) {
     Platform::Random::InitState(_options.seed.value_or(0));
+    MainSceneLauncher::ResetSession();
     ComponentTable::RegisterAll(Platform::ComponentRegistry::Global());
 
     if (!_options.dataDir.empty()) {

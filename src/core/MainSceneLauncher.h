@@ -10,9 +10,12 @@ namespace Quorvane {
 // place and has it start this level by name. In a normal run it removes itself at once.
 class MainSceneLauncher final : public Platform::Behaviour {
 public:
-    // True once any launcher has woken, for the rest of the process.
+    // True once any launcher has woken, for the rest of the game session.
     static bool Active();
     static void SetActiveForTests(bool active);
+    // A new game session starts (a process may host several, as tests and benchmarks do): no
+    // launcher has woken yet.
+    static void ResetSession() { SetActiveForTests(false); }
 
     const std::string& SceneName() const { return _sceneName; }
 

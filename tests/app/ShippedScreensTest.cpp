@@ -172,4 +172,17 @@ TEST_F(ShippedScreensTest, TheLoseScreensRetryStartsTheSameLevelAndItsTestButton
         << "the test-level button starts the last level of the build list";
 }
 
+TEST_F(ShippedScreensTest, ASecondGameInTheSameProcessOpensOnTheStartScreenToo) {
+    ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
+    Tap(Play);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f))
+        << "a level with its launcher";
+    host.reset();
+    host.emplace(options, clock);
+    std::string error;
+    ASSERT_TRUE(host->Start(error)) << error;
+    EXPECT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f))
+        << "the first game's level launcher does not count for the second game";
+}
+
 } // namespace
