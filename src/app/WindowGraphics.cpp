@@ -33,12 +33,13 @@ void StyleLayers(Platform::DrawList& draws, const Platform::PhysicsSettings& phy
 } // namespace
 
 WindowGraphics::WindowGraphics(GameHost& host)
-    : _host(host), _world(host.GetEngine().Scenes()), _ads(host.Sdk()) {}
+    : _host(host), _world(host.GetEngine().Scenes()), _sprites(host.AssetsRoot()), _ads(host.Sdk()) {}
 
 WindowGraphics::~WindowGraphics() {
     if (_joined) {
         _host.GetEngine().RemoveModule(_world);
     }
+    _ui.SetSprites(nullptr);
     _ui.ShutdownGl();
 }
 
@@ -53,6 +54,7 @@ bool WindowGraphics::Initialise(std::string& error) {
     if (Platform::PhysicsWorld* physics = _host.Physics()) {
         StyleLayers(_world.Draws(), physics->Settings());
     }
+    _ui.SetSprites(&_sprites);
     _ui.SetOverlay([this](Platform::UiPainter& painter) { _ads.Paint(painter); });
     _host.GetEngine().AddModule(_world);
     _joined = true;

@@ -2,6 +2,7 @@
 
 #include "app/AdOverlay.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlSpriteSource.h"
 #include "platform/ui/UiRenderer.h"
 
 #include <cstdint>
@@ -42,6 +43,7 @@ private:
     GameHost& _host;
     Platform::GlRenderer _world;
     Platform::UiRenderer _ui;
+    Platform::GlSpriteSource _sprites;
     AdOverlay _ads;
     std::vector<std::uint8_t> _pixels;
     bool _joined = false;

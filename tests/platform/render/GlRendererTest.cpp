@@ -10,18 +10,23 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlSpriteSource.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Screenshot.h"
 #include "platform/render/ShaderGlobals.h"
 #include "support/TestWorld.h"
 
 #include <SDL.h>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -483,6 +488,53 @@ TEST_F(GlRendererTest, BendMovesLinesAndParticlesWithTheWorld) {
         EXPECT_TRUE(shows(there, channel)) << what << ": drawn where the world bends it to";
         object.SetActive(false);
     }
+}
+
+// Pictures for the UI come from PNG files under sprites/, uploaded once each.
+TEST(GlSpriteSourceTest, LoadsEachPictureOnceAndRefusesWhatItCannotRead) {
+    OffscreenContext gl;
+    if (!gl.Ok()) {
+        GTEST_SKIP() << "no OpenGL context on this machine: " << gl.Error();
+    }
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("quorvane-sprites-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "sprites" / "icons");
+    const std::uint8_t red[3 * 2 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                         255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    std::string error;
+    ASSERT_TRUE(Platform::Screenshot::WritePng(root / "sprites" / "icons" / "red.png", 3, 2, red, error))
+        << error;
+    { std::ofstream(root / "sprites" / "broken.png") << "not a picture"; }
+    Testing::LogCapture log;
+    {
+        Platform::GlSpriteSource sprites(root);
+        Platform::ISpriteSource::Sprite first;
+        ASSERT_TRUE(sprites.Find("icons/red.png", first));
+        EXPECT_NE(first.texture, nullptr);
+        EXPECT_EQ(first.size, Platform::Vector2(3.0f, 2.0f));
+        Platform::ISpriteSource::Sprite again;
+        ASSERT_TRUE(sprites.Find("icons/red.png", again));
+        EXPECT_EQ(again.texture, first.texture);
+        EXPECT_EQ(sprites.LoadedCount(), 1u);
+
+        struct Case {
+            const char* name;
+            const char* logged;
+        };
+        for (const Case& bad :
+             {Case{"missing.png", "sprites/missing.png"}, Case{"broken.png", "sprites/broken.png"},
+              Case{"../../etc/passwd", "sprite '../../etc/passwd'"}}) {
+            SCOPED_TRACE(bad.name);
+            Platform::ISpriteSource::Sprite none;
+            EXPECT_FALSE(sprites.Find(bad.name, none));
+            EXPECT_TRUE(log.Contains(bad.logged));
+        }
+        const std::size_t errors = log.Count(Platform::LogLevel::Error);
+        Platform::ISpriteSource::Sprite none;
+        EXPECT_FALSE(sprites.Find("missing.png", none));
+        EXPECT_EQ(log.Count(Platform::LogLevel::Error), errors) << "a failed picture is reported once";
+    }
+    std::filesystem::remove_all(root);
 }
 
 } // namespace
