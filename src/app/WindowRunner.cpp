@@ -9,61 +9,22 @@
 #include "app/GameHost.h"
 #include "app/GlWindow.h"
 #include "app/WindowGraphics.h"
+#include "app/WindowInput.h"
 #include "platform/core/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
-#include "platform/input/Screen.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/ui/InputField.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace Quorvane {
-
-namespace {
-
-// Window points to drawable pixels with (0, 0) at the bottom left, as the input layer counts.
-Platform::Vector2 FromWindow(SDL_Window* window, int x, int y) {
-    int windowWidth = 1;
-    int windowHeight = 1;
-    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    const float sx =
-        static_cast<float>(Platform::Screen::Width()) / static_cast<float>(windowWidth > 0 ? windowWidth : 1);
-    const float sy = static_cast<float>(Platform::Screen::Height()) /
-                     static_cast<float>(windowHeight > 0 ? windowHeight : 1);
-    return {static_cast<float>(x) * sx, static_cast<float>(windowHeight - y) * sy};
-}
-
-Platform::Vector2 FromFinger(float x, float y) {
-    return {x * static_cast<float>(Platform::Screen::Width()),
-            (1.0f - y) * static_cast<float>(Platform::Screen::Height())};
-}
-
-std::optional<Platform::Keyboard::Key> KeyOf(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_SPACE:
-        return Platform::Keyboard::Key::Space;
-    case SDLK_F12:
-        return Platform::Keyboard::Key::F12;
-    default:
-        return std::nullopt;
-    }
-}
-
-// Finger ids are 64-bit; the input layer's pointer ids are ints of which -1 is the mouse.
-int PointerId(SDL_FingerID finger) {
-    return static_cast<int>(finger & 0x3fffffff);
-}
-
-} // namespace
 
 int WindowRunner::Run() {
     GlWindow window;
@@ -99,11 +60,16 @@ int WindowRunner::Run() {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return 1;
     }
+    WindowInput input(
+        {.overlayTakesTap = [&](const Platform::Vector2& at) { return graphics.OverlayTakesTap(at); },
+         .applicationPause = [&](bool pause) { engine.SendApplicationPause(pause); }});
     const auto resize = [&] {
         int width = 0;
         int height = 0;
         window.DrawableSize(width, height);
         graphics.Resize(width, height);
+        SDL_GetWindowSize(window.Get(), &width, &height);
+        input.SetWindowSize(width, height);
     };
     resize();
 
@@ -113,13 +79,6 @@ int WindowRunner::Run() {
                        _options.autoplayMode != "idle");
     }
 
-    bool paused = false;
-    const auto setPaused = [&](bool pause) {
-        if (pause != paused) {
-            paused = pause;
-            engine.SendApplicationPause(pause);
-        }
-    };
     const auto writeFrame = [&](const std::filesystem::path& path) {
         std::string writeError;
         if (!graphics.WritePng(path, writeError)) {
@@ -150,120 +109,18 @@ int WindowRunner::Run() {
         });
     }
 
-    // A press the advertisement overlay took keeps its pointer away from the game until released.
-    bool overlayHasMouse = false;
-    const auto mouseDown = [&](const Platform::Vector2& at) {
-        if (graphics.OverlayTakesTap(at)) {
-            overlayHasMouse = true;
-            return;
-        }
-        Platform::Input::PointerDown(at);
-    };
-    const auto mouseUp = [&](const Platform::Vector2& at) {
-        if (std::exchange(overlayHasMouse, false)) {
-            return;
-        }
-        Platform::Input::PointerUp(at);
-    };
-
     SDL_StartTextInput();
-    bool minimised = false;
     for (int frame = 0; _options.frames == 0 || frame < _options.frames; ++frame) {
         Platform::Input::NewFrame();
         Platform::Keyboard::NewFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
-            switch (event.type) {
-            case SDL_QUIT:
+            if (!input.Handle(event)) {
                 return 0;
-            case SDL_WINDOWEVENT:
-                switch (event.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    resize();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    setPaused(true);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    minimised = true;
-                    setPaused(true);
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                    minimised = false;
-                    setPaused(false);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    setPaused(false);
-                    break;
-                default:
-                    break;
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (const std::optional<Platform::Keyboard::Key> key = KeyOf(event.key.keysym.sym)) {
-                    if (event.type == SDL_KEYDOWN) {
-                        Platform::Keyboard::KeyDown(*key);
-                    } else {
-                        Platform::Keyboard::KeyUp(*key);
-                    }
-                }
-                if (event.type == SDL_KEYDOWN) {
-                    if (Platform::InputField* field = Platform::InputField::Focused()) {
-                        if (event.key.keysym.sym == SDLK_BACKSPACE) {
-                            field->Backspace();
-                        } else if (event.key.keysym.sym == SDLK_RETURN ||
-                                   event.key.keysym.sym == SDLK_KP_ENTER) {
-                            field->Submit();
-                        }
-                    }
-                }
-                break;
-            case SDL_TEXTINPUT:
-                if (Platform::InputField* field = Platform::InputField::Focused()) {
-                    field->TypeText(event.text.text);
-                }
-                break;
-            // Touch screens also report fingers as a mouse: the finger events carry them once.
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    mouseDown(FromWindow(window.Get(), event.button.x, event.button.y));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    mouseUp(FromWindow(window.Get(), event.button.x, event.button.y));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID && !overlayHasMouse) {
-                    Platform::Input::PointerMove(FromWindow(window.Get(), event.motion.x, event.motion.y));
-                }
-                break;
-            case SDL_FINGERDOWN: {
-                const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
-                if (graphics.OverlayTakesTap(at)) {
-                    break; // its motion and release find no such touch in the input layer
-                }
-                Platform::Input::BeginTouch(PointerId(event.tfinger.fingerId), at);
-                Platform::Input::PointerDown(at, PointerId(event.tfinger.fingerId));
-                break;
             }
-            case SDL_FINGERMOTION: {
-                const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
-                Platform::Input::MoveTouch(PointerId(event.tfinger.fingerId), at);
-                Platform::Input::PointerMove(at, PointerId(event.tfinger.fingerId));
-                break;
-            }
-            case SDL_FINGERUP: {
-                const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
-                Platform::Input::EndTouch(PointerId(event.tfinger.fingerId), at);
-                Platform::Input::PointerUp(at, PointerId(event.tfinger.fingerId));
-                break;
-            }
-            default:
-                break;
-            }
+        }
+        if (input.TakeResized()) {
+            resize();
         }
 
         if (capturing) {
@@ -291,7 +148,7 @@ int WindowRunner::Run() {
             }
         }
         SDL_GL_SwapWindow(window.Get());
-        if (minimised) {
+        if (input.Minimised()) {
             SDL_Delay(50); // nothing to show: vsync no longer paces the loop
         }
     }

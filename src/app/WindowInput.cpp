@@ -1,0 +1,207 @@
+#include "app/WindowInput.h"
+
+#include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/Screen.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiInput.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace Quorvane {
+
+namespace {
+
+std::optional<Platform::Keyboard::Key> KeyOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_SPACE:
+        return Platform::Keyboard::Key::Space;
+    case SDLK_F12:
+        return Platform::Keyboard::Key::F12;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Finger ids are 64-bit; the input layer's pointer ids are ints of which -1 is the mouse.
+int PointerId(SDL_FingerID finger) {
+    return static_cast<int>(finger & 0x3fffffff);
+}
+
+Platform::Vector2 FromFinger(float x, float y) {
+    return {x * static_cast<float>(Platform::Screen::Width()),
+            (1.0f - y) * static_cast<float>(Platform::Screen::Height())};
+}
+
+} // namespace
+
+WindowInput::WindowInput(Hooks hooks) : _hooks(std::move(hooks)) {
+    _overlayFingers.reserve(Platform::UiInput::MaxPresses);
+}
+
+void WindowInput::SetWindowSize(int width, int height) {
+    _windowWidth = width > 0 ? width : 1;
+    _windowHeight = height > 0 ? height : 1;
+}
+
+// Window points to drawable pixels with (0, 0) at the bottom left, as the input layer counts.
+Platform::Vector2 WindowInput::FromWindow(int x, int y) const {
+    const float sx = static_cast<float>(Platform::Screen::Width()) / static_cast<float>(_windowWidth);
+    const float sy = static_cast<float>(Platform::Screen::Height()) / static_cast<float>(_windowHeight);
+    return {static_cast<float>(x) * sx, static_cast<float>(_windowHeight - y) * sy};
+}
+
+void WindowInput::SetPaused(bool paused) {
+    if (paused != _paused) {
+        _paused = paused;
+        if (_hooks.applicationPause) {
+            _hooks.applicationPause(paused);
+        }
+    }
+}
+
+bool WindowInput::OverlayHas(int finger) const {
+    return std::find(_overlayFingers.begin(), _overlayFingers.end(), finger) != _overlayFingers.end();
+}
+
+void WindowInput::MouseDown(const Platform::Vector2& at) {
+    if (_hooks.overlayTakesTap && _hooks.overlayTakesTap(at)) {
+        _overlayHasMouse = true;
+        return;
+    }
+    _mouseHeld = true;
+    Platform::Input::BeginTouch(MouseTouchId, at);
+    Platform::Input::PointerDown(at);
+}
+
+void WindowInput::MouseMove(const Platform::Vector2& at) {
+    if (_overlayHasMouse) {
+        return;
+    }
+    if (_mouseHeld) {
+        Platform::Input::MoveTouch(MouseTouchId, at);
+    }
+    Platform::Input::PointerMove(at);
+}
+
+void WindowInput::MouseUp(const Platform::Vector2& at) {
+    if (std::exchange(_overlayHasMouse, false)) {
+        return;
+    }
+    if (std::exchange(_mouseHeld, false)) {
+        Platform::Input::EndTouch(MouseTouchId, at);
+    }
+    Platform::Input::PointerUp(at);
+}
+
+bool WindowInput::Handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        return false;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            _resized = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _minimised = true;
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            _minimised = false;
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            SetPaused(false);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (const std::optional<Platform::Keyboard::Key> key = KeyOf(event.key.keysym.sym)) {
+            if (event.type == SDL_KEYDOWN) {
+                Platform::Keyboard::KeyDown(*key);
+            } else {
+                Platform::Keyboard::KeyUp(*key);
+            }
+        }
+        if (event.type == SDL_KEYDOWN) {
+            if (Platform::InputField* field = Platform::InputField::Focused()) {
+                if (event.key.keysym.sym == SDLK_BACKSPACE) {
+                    field->Backspace();
+                } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                    field->Submit();
+                }
+            }
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (Platform::InputField* field = Platform::InputField::Focused()) {
+            field->TypeText(event.text.text);
+        }
+        break;
+    // Touch screens also report fingers as a mouse: the finger events carry them once.
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+            MouseDown(FromWindow(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+            MouseUp(FromWindow(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            MouseMove(FromWindow(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_FINGERDOWN: {
+        const int finger = PointerId(event.tfinger.fingerId);
+        const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
+        if (_hooks.overlayTakesTap && _hooks.overlayTakesTap(at)) {
+            if (_overlayFingers.size() < _overlayFingers.capacity()) {
+                _overlayFingers.push_back(finger);
+            }
+            break;
+        }
+        Platform::Input::BeginTouch(finger, at);
+        Platform::Input::PointerDown(at, finger);
+        break;
+    }
+    case SDL_FINGERMOTION: {
+        const int finger = PointerId(event.tfinger.fingerId);
+        if (OverlayHas(finger)) {
+            break;
+        }
+        const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
+        Platform::Input::MoveTouch(finger, at);
+        Platform::Input::PointerMove(at, finger);
+        break;
+    }
+    case SDL_FINGERUP: {
+        const int finger = PointerId(event.tfinger.fingerId);
+        if (OverlayHas(finger)) {
+            std::erase(_overlayFingers, finger);
+            break;
+        }
+        const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
+        Platform::Input::EndTouch(finger, at);
+        Platform::Input::PointerUp(at, finger);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace Quorvane
