@@ -1,4 +1,3 @@
-#include "FieldSetter.h"
 #include "UnSec/DisableGoOnEnd.h"
 #include "UnSec/GrabLength.h"
 #include "UnSec/MessageAfterStart.h"
@@ -11,6 +10,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "FieldSetter.h"
 #include "UnSec/AnimationFloatParam.h"
 #include "UnSec/CreateFromTemplate.h"
 #include "UnSec/Delay.h"
@@ -13,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 
 #include <functional>
@@ -357,7 +357,7 @@ TEST_F(SequenceActionsTest, ListDescriptions) {
                    std::vector<std::pair<std::string, Testing::FieldSetter::Input>> fields)
         -> UnSec::SequenceAction& {
         for (auto& [name, value] : fields) {
-            EXPECT_TRUE(SetField(action, name, value));
+            EXPECT_TRUE(SetField(action, name.c_str(), value));
         }
         return action;
     };

@@ -1,8 +1,8 @@
 #include "UnSec/UniversalSequence.h"
 
-#include "FieldSetter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 
 #include <functional>

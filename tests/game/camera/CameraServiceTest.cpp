@@ -6,7 +6,6 @@
 #include "core/StatService.h"
 #include "core/UserDataService.h"
 #include "game/camera/CameraRig.h"
-#include "game/camera/RefField.h"
 #include "game/core/DataFolder.h"
 #include "platform/assets/JsonFieldReader.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +17,7 @@
 #include "road/RoadPathController.h"
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 #include "truck/BaitView.h"
 #include "truck/TruckController.h"
@@ -97,9 +97,9 @@ public:
         truck.AddComponent<Platform::Rigidbody>();
         TruckController& controller = truck.AddComponent<TruckController>();
         TruckView& view = truck.AddComponent<TruckView>();
-        Testing::RefField::Set(view, "_hoodPoint", &hood.GetTransform());
-        Testing::RefField::Set(view, "_bait", &baitView);
-        Testing::RefField::Set(view, "_controller", &controller);
+        EXPECT_TRUE(Testing::SetField(view, "_hoodPoint", &hood.GetTransform()));
+        EXPECT_TRUE(Testing::SetField(view, "_bait", &baitView));
+        EXPECT_TRUE(Testing::SetField(view, "_controller", &controller));
         _container.InjectGameObject(bait);
         _container.InjectGameObject(truck);
         truck.SetActive(true);
@@ -140,7 +140,7 @@ protected:
         ReadRecord(truckSettings, TruckSettings);
         truckTemplate = &GameObject::Create("TruckTemplate");
         truckTemplate->SetActive(false);
-        Testing::RefField::Set(truckSettings, "_template", truckTemplate);
+        EXPECT_TRUE(Testing::SetField(truckSettings, "_template", truckTemplate));
 
         GameObject& services = GameObject::Create("Services");
         services.SetActive(false);

@@ -2,6 +2,7 @@
 #include "core/BaseCommandExtensions.h"
 #include "game/flow/FlowWorld.h"
 #include "platform/core/Time.h"
+#include "support/FieldSetter.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -105,7 +106,7 @@ class LoseCommandTest : public FlowTest {
 protected:
     void SetUp() override {
         FlowTest::SetUp();
-        ASSERT_TRUE(FlowTesting::SetField(truckSettings, "_deathDelay", 1.0f));
+        ASSERT_TRUE(Testing::SetField(truckSettings, "_deathDelay", 1.0f));
         game->StartCurrentLevel();
         ASSERT_TRUE(StepUntilStarted());
         ASSERT_NE(&Truck(), nullptr);

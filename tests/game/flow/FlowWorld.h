@@ -17,7 +17,6 @@
 #include "finish/FinishController.h"
 #include "game/camera/CameraRig.h"
 #include "game/core/DataFolder.h"
-#include "game/flow/FieldAssigner.h"
 #include "game/road/PathBuilder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -32,6 +31,7 @@
 #include "platform/sdk/DesktopSdk.h"
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
@@ -107,11 +107,11 @@ protected:
         scenes.SetBuilder(&_builder);
         main = scenes.LoadScene("Main", Platform::LoadSceneMode::Single);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(SetField(roadSettings, "_roadWidth", 10.0f));
-        ASSERT_TRUE(SetField(roadSettings, "_minStraightLength", 10.0f));
-        ASSERT_TRUE(SetField(roadSettings, "_maxStraightLength", 10.0f));
-        ASSERT_TRUE(SetField(roadSettings, "_minBendLength", 10.0f));
-        ASSERT_TRUE(SetField(roadSettings, "_maxBendLength", 10.0f));
+        ASSERT_TRUE(Testing::SetField(roadSettings, "_roadWidth", 10.0f));
+        ASSERT_TRUE(Testing::SetField(roadSettings, "_minStraightLength", 10.0f));
+        ASSERT_TRUE(Testing::SetField(roadSettings, "_maxStraightLength", 10.0f));
+        ASSERT_TRUE(Testing::SetField(roadSettings, "_minBendLength", 10.0f));
+        ASSERT_TRUE(Testing::SetField(roadSettings, "_maxBendLength", 10.0f));
         Bind();
         BuildMainScene();
         game = &container.Resolve<Quorvane::GameViewModel>();
@@ -232,7 +232,8 @@ private:
             auto& controller = finish.AddComponent<Quorvane::FinishController>();
             GameObject& fireworks = GameObject::Create("Fireworks", &scene);
             fireworks.SetActive(false);
-            EXPECT_TRUE(SetField(controller, "_activateGos", FieldAssigner::Objects{&fireworks}));
+            EXPECT_TRUE(
+                Testing::SetField(controller, "_activateGos", Testing::FieldSetter::Objects{&fireworks}));
 
             _test.container.InjectGameObject(road);
             _test.container.InjectGameObject(finish);
@@ -261,8 +262,8 @@ private:
         loseObject.GetTransform().SetParent(&truck.GetTransform(), false);
         loseObject.SetActive(false);
         auto& view = truck.AddComponent<Quorvane::TruckView>();
-        EXPECT_TRUE(SetField(view, "_activateOnWin", FieldAssigner::Objects{&winObject}));
-        EXPECT_TRUE(SetField(view, "_activateOnLose", FieldAssigner::Objects{&loseObject}));
+        EXPECT_TRUE(Testing::SetField(view, "_activateOnWin", Testing::FieldSetter::Objects{&winObject}));
+        EXPECT_TRUE(Testing::SetField(view, "_activateOnLose", Testing::FieldSetter::Objects{&loseObject}));
         return truck;
     }
 
@@ -284,18 +285,18 @@ private:
     }
 
     UnSec::UniversalSequence& Sequence(GameObject& parent, const char* name,
-                                       const FieldAssigner::Objects& actions) {
+                                       const Testing::FieldSetter::Objects& actions) {
         GameObject& object = GameObject::Create(name, main);
         object.GetTransform().SetParent(&parent.GetTransform(), false);
         auto& sequence = object.AddComponent<UnSec::UniversalSequence>();
-        EXPECT_TRUE(SetField(sequence, "_actionList", actions));
+        EXPECT_TRUE(Testing::SetField(sequence, "_actionList", actions));
         return sequence;
     }
 
     void BuildMainScene() {
         truckTemplate = &GameObject::Create("Truck", main);
         truckTemplate->SetActive(false);
-        ASSERT_TRUE(SetField(truckSettings, "_template", truckTemplate));
+        ASSERT_TRUE(Testing::SetField(truckSettings, "_template", truckTemplate));
 
         // Injected before anything wakes, as the main scene's installer does.
         GameObject& services = GameObject::Create("Services", main);
@@ -316,7 +317,7 @@ private:
         steps.GetTransform().SetParent(&ui.GetTransform(), false);
         loadStep = &steps.AddComponent<Quorvane::LoadSelectedLevel>();
         auto& screen = steps.AddComponent<UnSec::Delay>();
-        EXPECT_TRUE(SetField(screen, "_seconds", 1.0f));
+        EXPECT_TRUE(Testing::SetField(screen, "_seconds", 1.0f));
         auto& launchStep = steps.AddComponent<RunCounter>();
         launchStep.count = &launches;
         auto& winStep = steps.AddComponent<RunCounter>();
@@ -329,10 +330,10 @@ private:
         winSequence = &Sequence(ui, "Win", {&winStep});
         loseSequence = &Sequence(ui, "Lose", {&loseStep});
         view = &ui.AddComponent<Quorvane::GameView>();
-        EXPECT_TRUE(SetField(*view, "_launchSequence", launchSequence));
-        EXPECT_TRUE(SetField(*view, "_startLevelSequence", startSequence));
-        EXPECT_TRUE(SetField(*view, "_winSequence", winSequence));
-        EXPECT_TRUE(SetField(*view, "_loseSequence", loseSequence));
+        EXPECT_TRUE(Testing::SetField(*view, "_launchSequence", launchSequence));
+        EXPECT_TRUE(Testing::SetField(*view, "_startLevelSequence", startSequence));
+        EXPECT_TRUE(Testing::SetField(*view, "_winSequence", winSequence));
+        EXPECT_TRUE(Testing::SetField(*view, "_loseSequence", loseSequence));
 
         container.InjectGameObject(services);
         rig.Build(container);

@@ -2,6 +2,7 @@
 #include "game/flow/FlowWorld.h"
 #include "platform/input/Keyboard.h"
 #include "platform/render/ScreenCapture.h"
+#include "support/FieldSetter.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -45,9 +46,9 @@ TEST(GameViewLaunchTest, AStartThroughTheLauncherDoesNotRunTheLaunchSequence) {
     auto& step = ui.AddComponent<FlowTest::RunCounter>();
     step.count = &runs;
     auto& launch = ui.AddComponent<UnSec::UniversalSequence>();
-    ASSERT_TRUE(FlowTesting::SetField(launch, "_actionList", FlowTesting::FieldAssigner::Objects{&step}));
+    ASSERT_TRUE(Testing::SetField(launch, "_actionList", Testing::FieldSetter::Objects{&step}));
     auto& view = ui.AddComponent<Quorvane::GameView>();
-    ASSERT_TRUE(FlowTesting::SetField(view, "_launchSequence", &launch));
+    ASSERT_TRUE(Testing::SetField(view, "_launchSequence", &launch));
     ui.SetActive(true);
     world.Step(3);
     EXPECT_EQ(runs, 0);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/flow/FieldAssigner.h"
 #include "game/flow/FlowWorld.h"
 #include "platform/assets/JsonFieldReader.h"
 #include "platform/core/GameObject.h"
@@ -9,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/FieldSetter.h"
 #include "truck/HeightLoseController.h"
 #include "truck/TruckCollisionDeathController.h"
 #include "truck/TruckExplosionController.h"
@@ -22,11 +22,10 @@
 
 namespace LossTesting {
 
-using FlowTesting::FieldAssigner;
-using FlowTesting::SetField;
 using Platform::GameObject;
 using Platform::Vector3;
 using Quorvane::Services::FailReason;
+using Testing::SetField;
 using GearsMode = Quorvane::TruckView::GearsModeType;
 
 // Reads designer JSON into a component's or record's fields, the way scene files and the settings
@@ -111,9 +110,9 @@ protected:
         Quorvane::TruckExplosionController& exploder = *kit.exploder;
         EXPECT_TRUE(SetField(exploder, "_explosionForcePoint", &kit.forcePoint->GetTransform()));
         EXPECT_TRUE(SetField(exploder, "_explosion", kit.effect));
-        EXPECT_TRUE(SetField(exploder, "_disable", FieldAssigner::Objects{kit.fall}));
-        EXPECT_TRUE(SetField(exploder, "_disableObjects", FieldAssigner::Objects{kit.model}));
-        EXPECT_TRUE(SetField(exploder, "_enable", FieldAssigner::Objects{kit.burnt}));
+        EXPECT_TRUE(SetField(exploder, "_disable", Testing::FieldSetter::Objects{kit.fall}));
+        EXPECT_TRUE(SetField(exploder, "_disableObjects", Testing::FieldSetter::Objects{kit.model}));
+        EXPECT_TRUE(SetField(exploder, "_enable", Testing::FieldSetter::Objects{kit.burnt}));
         EXPECT_TRUE(SetField(truck, "_exploder", kit.exploder));
     }
 

@@ -2,20 +2,20 @@
 
 #include "core/CoreComponents.h"
 #include "core/TimerService.h"
-#include "game/flow/FieldAssigner.h"
 #include "game/flow/FlowWorld.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Time.h"
+#include "support/FieldSetter.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 using FlowTesting::FlowTest;
-using FlowTesting::SetField;
 using Platform::GameObject;
 using Quorvane::Services::FailReason;
 using Quorvane::Services::TimerService;
+using Testing::SetField;
 using GearsMode = Quorvane::TruckView::GearsModeType;
 
 constexpr float DeathDelay = 1.0f;

@@ -2,13 +2,13 @@
 #include "core/StatService.h"
 #include "core/TimerService.h"
 #include "core/UserDataService.h"
-#include "game/flow/FieldAssigner.h"
 #include "game/flow/FlowWorld.h"
 #include "game/ui/UiTesting.h"
 #include "platform/core/GameObject.h"
 #include "platform/di/Container.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 #include "ui/CurrentChunkView.h"
 #include "ui/CurrentLevelView.h"
@@ -22,9 +22,9 @@
 
 namespace {
 
-using FlowTesting::SetField;
 using Platform::GameObject;
 using Quorvane::Services::TimerService;
+using Testing::SetField;
 
 // The game's services as the main scene has them (FlowTest); each test builds its label on an
 // inactive object, injects it and wakes it.

@@ -2,10 +2,10 @@
 #include "core/StatService.h"
 #include "core/UserDataService.h"
 #include "game/core/DataFolder.h"
-#include "game/flow/FieldAssigner.h"
 #include "game/ui/UiTesting.h"
 #include "platform/core/GameObject.h"
 #include "platform/di/Container.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 #include "truck/Joystick.h"
 #include "truck/Joystick2.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
-using FlowTesting::SetField;
 using Platform::GameObject;
+using Testing::SetField;
 
 // Counts how often an object became active: a popup's animation restarts with each activation.
 class EnableCounter final : public Platform::Behaviour {

@@ -1,6 +1,7 @@
 #include "game/flow/FlowWorld.h"
 #include "game/ui/UiTesting.h"
 #include "platform/core/Time.h"
+#include "support/FieldSetter.h"
 #include "ui/LoseScreenView.h"
 #include "ui/PauseScreenView.h"
 #include "ui/StartScreenView.h"
@@ -13,7 +14,7 @@
 namespace {
 
 using FlowTesting::FlowTest;
-using FlowTesting::SetField;
+using Testing::SetField;
 
 // The game's flow with the start, win, lose and pause screens in the main scene, injected from the
 // container like the rest of it. Three levels: Level1, Level2, Level3.

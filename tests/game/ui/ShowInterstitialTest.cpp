@@ -1,17 +1,17 @@
 #include "ui/ShowInterstitial.h"
 
 #include "UnSec/UniversalSequence.h"
-#include "game/flow/FieldAssigner.h"
 #include "game/ui/UiTesting.h"
 #include "platform/core/GameObject.h"
 #include "platform/di/Container.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using FlowTesting::SetField;
+using Testing::SetField;
 using UiTesting::FakeSdk;
 
 // A sequence of one interstitial step on the "win_screen" placement, followed by a step that
@@ -44,7 +44,7 @@ protected:
         auto& counter = object.AddComponent<PastCounter>();
         counter.count = &past;
         sequence = &object.AddComponent<UnSec::UniversalSequence>();
-        ASSERT_TRUE(SetField(*sequence, "_actionList", FlowTesting::FieldAssigner::Objects{step, &counter}));
+        ASSERT_TRUE(SetField(*sequence, "_actionList", Testing::FieldSetter::Objects{step, &counter}));
         container.InjectGameObject(object);
         object.SetActive(true);
         world.Step();

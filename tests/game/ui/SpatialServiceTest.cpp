@@ -1,7 +1,6 @@
 #include "ui/SpatialService.h"
 
 #include "camera/CameraController.h"
-#include "game/flow/FieldAssigner.h"
 #include "game/ui/UiTesting.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -12,6 +11,7 @@
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
+#include "support/FieldSetter.h"
 #include "support/TestWorld.h"
 #include "ui/ZombieAlarmView.h"
 
@@ -21,10 +21,10 @@
 
 namespace {
 
-using FlowTesting::SetField;
 using Platform::GameObject;
 using Platform::Vector2;
 using Platform::Vector3;
+using Testing::SetField;
 
 // A 1080 x 1920 screen with a reference width of 1080, the current rig's camera at the origin
 // looking along +z (vertical field of view 60 degrees), and the marker container.

@@ -17,7 +17,7 @@
 namespace UiTesting {
 
 // Reads plain serialized fields (strings, numbers, vectors) from designer JSON; references are
-// set with FlowTesting::SetField.
+// set with Testing::SetField.
 template <class Target>
 ::testing::AssertionResult ReadFields(Target& target, const char* text) {
     std::string error;
