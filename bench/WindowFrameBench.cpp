@@ -94,7 +94,7 @@ void BM_MidLevelWindowFrame(benchmark::State& state) {
         if (times.size() < times.capacity()) {
             times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         }
-        SDL_GL_SwapWindow(window.Get());
+        window.Present();
     }
     std::fclose(sink);
     Platform::Log::SetSink({});

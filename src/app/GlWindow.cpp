@@ -6,6 +6,7 @@
 #include "app/GlWindow.h"
 
 #include <SDL.h>
+#include <string_view>
 
 namespace Quorvane {
 
@@ -27,6 +28,8 @@ bool GlWindow::Open(int width, int height, std::string& error) {
         return false;
     }
     _sdl = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    _offscreen = driver != nullptr && std::string_view(driver) == "offscreen";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -44,6 +47,14 @@ bool GlWindow::Open(int width, int height, std::string& error) {
         return false;
     }
     return true;
+}
+
+void GlWindow::Present() {
+    if (_offscreen) {
+        glFlush();
+    } else {
+        SDL_GL_SwapWindow(_window);
+    }
 }
 
 void GlWindow::DrawableSize(int& width, int& height) const {

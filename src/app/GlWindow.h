@@ -20,9 +20,13 @@ public:
     SDL_Window* Get() const { return _window; }
     // The drawable size in pixels (differs from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
+    // Shows the frame just drawn. SDL's offscreen driver has no screen to show it on, and on Mesa
+    // its buffer swap keeps memory every frame, so there the frame is only flushed.
+    void Present();
 
 private:
     bool _sdl = false;
+    bool _offscreen = false;
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
 };

@@ -40,15 +40,13 @@ WindowGraphics::~WindowGraphics() {
         _host.GetEngine().RemoveModule(_world);
     }
     _ui.SetSprites(nullptr);
-    _ui.ShutdownGl();
 }
 
 bool WindowGraphics::Initialise(std::string& error) {
     if (!_world.Initialise(error)) {
         return false;
     }
-    if (!_ui.InitGl()) {
-        error = "the UI's OpenGL 3 renderer could not start";
+    if (!_uiGl.Initialise(_ui, error)) {
         return false;
     }
     if (Platform::PhysicsWorld* physics = _host.Physics()) {
@@ -69,8 +67,7 @@ void WindowGraphics::Resize(int width, int height) {
 }
 
 void WindowGraphics::DrawOverlays() {
-    _ui.BuildFrame();
-    _ui.RenderGl();
+    _uiGl.Draw(_ui.BuildFrame(), _world.Width(), _world.Height());
 }
 
 bool WindowGraphics::WritePng(const std::filesystem::path& path, std::string& error) {

@@ -3,6 +3,7 @@
 #include "app/AdOverlay.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/GlSpriteSource.h"
+#include "platform/render/GlUiRenderer.h"
 #include "platform/ui/UiRenderer.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ private:
     GameHost& _host;
     Platform::GlRenderer _world;
     Platform::UiRenderer _ui;
+    Platform::GlUiRenderer _uiGl;
     Platform::GlSpriteSource _sprites;
     AdOverlay _ads;
     std::vector<std::uint8_t> _pixels;

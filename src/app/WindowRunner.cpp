@@ -147,7 +147,7 @@ int WindowRunner::Run() {
                 std::fprintf(stdout, "quorvane: screenshot %s\n", path.string().c_str());
             }
         }
-        SDL_GL_SwapWindow(window.Get());
+        window.Present();
         if (input.Minimised()) {
             SDL_Delay(50); // nothing to show: vsync no longer paces the loop
         }

@@ -12,7 +12,6 @@
 #include "platform/ui/UiPainter.h"
 
 #include <algorithm>
-#include <backends/imgui_impl_opengl3.h>
 #include <filesystem>
 #include <imgui.h>
 #include <system_error>
@@ -74,9 +73,6 @@ UiRenderer::UiRenderer(std::string_view fontPath) {
 }
 
 UiRenderer::~UiRenderer() {
-    if (_glReady) {
-        Log::Warning("UiRenderer destroyed without ShutdownGl: its GL objects are leaked");
-    }
     ImGui::DestroyContext(_context);
 }
 
@@ -167,40 +163,6 @@ void UiRenderer::PaintTree(GameObject& object, const Rect& rect, UiPainter& pain
     if (grouped) {
         painter.PopAlpha();
     }
-}
-
-bool UiRenderer::InitGl() {
-    if (_glReady) {
-        return true;
-    }
-    ContextScope scope(_context);
-    _glReady = ImGui_ImplOpenGL3_Init("#version 330 core");
-    if (!_glReady) {
-        Log::Error("UI: ImGui's OpenGL 3 renderer could not start; the UI is not drawn");
-        return false;
-    }
-    // The font texture now, so that the next frame's text commands already name it.
-    ImGui_ImplOpenGL3_NewFrame();
-    return true;
-}
-
-void UiRenderer::RenderGl() {
-    if (!_glReady || !_built) {
-        return;
-    }
-    ContextScope scope(_context);
-    // Creates the shaders and the font texture on the first call, nothing after.
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-}
-
-void UiRenderer::ShutdownGl() {
-    if (!_glReady) {
-        return;
-    }
-    ContextScope scope(_context);
-    ImGui_ImplOpenGL3_Shutdown();
-    _glReady = false;
 }
 
 } // namespace Platform

@@ -21,8 +21,8 @@ class UiPainter;
 
 // Draws the UI: every enabled canvas in sorting order (for equal orders the one enabled later on
 // top), each depth-first in child order, every active graphic painting itself into ImGui's
-// background draw list of one full-screen frame. No ImGui windows and no platform backend: ImGui
-// only turns shapes and text into vertex buffers, which the GL side draws after the world.
+// background draw list of one full-screen frame. No ImGui windows and no backend: ImGui only turns
+// shapes and text into vertex buffers, which the GL side (GlUiRenderer) draws after the world.
 // One per engine; it owns its ImGui context and the font atlas.
 class UiRenderer {
 public:
@@ -41,14 +41,6 @@ public:
     // The last frame's draw data (null before the first).
     ImDrawData* DrawData() const;
 
-    // With a GL context current: sets up ImGui's OpenGL 3 renderer ("#version 330 core").
-    bool InitGl();
-    // Draws the last built frame with GL; does nothing until InitGl succeeded.
-    void RenderGl();
-    // Releases the GL objects; call while the context is still current.
-    void ShutdownGl();
-    bool GlReady() const { return _glReady; }
-
     // Where pictures for images come from; null (the default) draws them as plain rectangles.
     void SetSprites(ISpriteSource* sprites) { _sprites = sprites; }
     // Painted over every canvas each frame (a window's advertisement), with a painter whose canvas
@@ -66,7 +58,6 @@ private:
     ImGuiContext* _context = nullptr;
     ImFont* _font = nullptr;
     bool _fallbackFont = false;
-    bool _glReady = false;
     bool _built = false;
     ISpriteSource* _sprites = nullptr;
     std::vector<Canvas*> _order;

@@ -395,8 +395,6 @@ TEST(UiRendererFontTest, AMissingFontFallsBackToTheBuiltInOneWithOneWarning) {
     EXPECT_FALSE(real.UsingFallbackFont());
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1u);
     EXPECT_EQ(real.DrawData(), nullptr) << "no frame built yet";
-    real.RenderGl(); // headless: never touches GL
-    EXPECT_FALSE(real.GlReady());
 }
 
 TEST(UiRendererAllocationTest, SteadyFramesAllocateNothing) {
