@@ -6,17 +6,24 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Screen.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlSpriteSource.h"
+#include "platform/render/GlUiRenderer.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/ShaderGlobals.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiRenderer.h"
 #include "support/TestWorld.h"
 
 #include <SDL.h>
@@ -535,6 +542,66 @@ TEST(GlSpriteSourceTest, LoadsEachPictureOnceAndRefusesWhatItCannotRead) {
         EXPECT_EQ(log.Count(Platform::LogLevel::Error), errors) << "a failed picture is reported once";
     }
     std::filesystem::remove_all(root);
+}
+
+// The UI over the world: rectangles land where their anchors put them on the screen, group
+// opacity blends, and what lies outside every graphic keeps the world's pixels.
+TEST(GlUiRendererTest, DrawsTheCanvasOverTheFrameWithItsGroupOpacity) {
+    OffscreenContext gl;
+    if (!gl.Ok()) {
+        GTEST_SKIP() << "no OpenGL context on this machine: " << gl.Error();
+    }
+    Testing::TestWorld world;
+    Platform::Screen::SetSize(Width, Height);
+    Platform::GameObject& root = Platform::GameObject::Create("Canvas");
+    root.AddComponent<Platform::RectTransform>();
+    root.AddComponent<Platform::Canvas>().SetReferenceResolution(
+        Platform::Vector2(Width * 2.0f, Height * 2.0f));
+    const auto panel = [&](const char* name, Platform::Vector2 min, Platform::Vector2 max,
+                           const Vector4& color) -> Platform::GameObject& {
+        Platform::GameObject& object = Platform::GameObject::Create(name);
+        object.GetTransform().SetParent(&root.GetTransform(), false);
+        auto& rect = object.AddComponent<Platform::RectTransform>();
+        rect.SetAnchorMin(min);
+        rect.SetAnchorMax(max);
+        rect.SetSizeDelta(Platform::Vector2(0.0f));
+        object.AddComponent<Platform::Image>().SetColor(color);
+        return object;
+    };
+    panel("Left", {0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f});
+    Platform::GameObject& faded = panel("Faded", {0.5f, 0.5f}, {1.0f, 1.0f}, {0.0f, 0.0f, 1.0f, 1.0f});
+    faded.AddComponent<Platform::CanvasGroup>().SetAlpha(0.5f);
+    world.Step();
+
+    Platform::UiRenderer ui;
+    Platform::GlUiRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Initialise(ui, error)) << error;
+    glViewport(0, 0, Width, Height);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f); // the world: plain green
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.Draw(ui.BuildFrame(), Width, Height);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const std::size_t bufferBytes = renderer.BufferBytes();
+
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Width) * Height * 4);
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run from the bottom.
+    const auto at = [&](int x, int yFromTop) {
+        const std::size_t i = (static_cast<std::size_t>(Height - 1 - yFromTop) * Width + x) * 4u;
+        return Pixel{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    const auto near = [](const Pixel& p, int r, int g, int b) {
+        return std::abs(p.r - r) <= 3 && std::abs(p.g - g) <= 3 && std::abs(p.b - b) <= 3;
+    };
+    EXPECT_TRUE(near(at(Width / 4, Height / 2), 255, 0, 0)) << "the left half is the red panel";
+    EXPECT_TRUE(near(at(3 * Width / 4, Height / 4), 0, 128, 128)) << "half-faded blue over green, top right";
+    EXPECT_TRUE(near(at(3 * Width / 4, 3 * Height / 4), 0, 255, 0)) << "no graphic: the world shows";
+
+    // A second frame of the same UI needs no bigger buffers.
+    renderer.Draw(ui.BuildFrame(), Width, Height);
+    EXPECT_EQ(renderer.BufferBytes(), bufferBytes);
+    Platform::Screen::Reset();
 }
 
 } // namespace
