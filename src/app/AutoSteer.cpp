@@ -54,22 +54,26 @@ void AutoSteer::ScanAhead(float pathPosition) {
     // Anything that is not road or truck stands in the way; triggers are never hit by rays.
     const std::uint32_t obstacles = Platform::PhysicsWorld::AllLayers & ~(ground | layers.GetMask({"Truck"}));
     const float halfWidth = _roadWidth * 0.5f;
-    auto lateral = [&](float at, float lane) {
-        const Platform::Vector3 centre = _road.WorldPosition(at, Services::Lane::Passing);
+    // The road's centre and right axis every GapStep ahead, shared by every lane's rays.
+    for (std::size_t k = 0; k < _frames.size(); ++k) {
+        const float at = pathPosition + static_cast<float>(k) * GapStep;
         const Platform::Vector3 forward =
             Platform::Math::Normalized(_road.WorldLookVector(at, Services::Lane::Passing));
-        const Platform::Vector3 right = Platform::Math::Normalized(glm::cross(Platform::Math::Up, forward));
-        return centre + right * (lane * halfWidth);
+        _frames[k] = {_road.WorldPosition(at, Services::Lane::Passing),
+                      Platform::Math::Normalized(glm::cross(Platform::Math::Up, forward))};
+    }
+    const auto lateral = [&](std::size_t k, float lane) {
+        return _frames[k].centre + _frames[k].right * (lane * halfWidth);
     };
+    constexpr auto SegmentSteps = static_cast<std::size_t>(SegmentLength / GapStep);
+    constexpr auto AheadSteps = static_cast<std::size_t>(LookAhead / GapStep);
     Platform::RaycastHit hit;
     for (int i = 0; i < Samples; ++i) {
         const float lane = SampleLane(i);
         // Walls and barriers: rays along the road at bumper height, following its rise and fall.
-        for (float ahead = 0.0f; ahead < LookAhead && !_blocked[i]; ahead += SegmentLength) {
-            const Platform::Vector3 from =
-                lateral(pathPosition + ahead, lane) + Platform::Vector3(0, 0.6f, 0);
-            const Platform::Vector3 to =
-                lateral(pathPosition + ahead + SegmentLength, lane) + Platform::Vector3(0, 0.6f, 0);
+        for (std::size_t k = 0; k < AheadSteps && !_blocked[i]; k += SegmentSteps) {
+            const Platform::Vector3 from = lateral(k, lane) + Platform::Vector3(0, 0.6f, 0);
+            const Platform::Vector3 to = lateral(k + SegmentSteps, lane) + Platform::Vector3(0, 0.6f, 0);
             const Platform::Vector3 span = to - from;
             const float length = Platform::Math::Magnitude(span);
             if (length > 0.0f && physics->Raycast(from, span / length, hit, length, obstacles)) {
@@ -77,9 +81,8 @@ void AutoSteer::ScanAhead(float pathPosition) {
             }
         }
         // Gaps: nothing to drive on below the road line.
-        for (float ahead = 0.0f; ahead < LookAhead && !_blocked[i]; ahead += GapStep) {
-            const Platform::Vector3 point =
-                lateral(pathPosition + ahead, lane) + Platform::Vector3(0, 1.0f, 0);
+        for (std::size_t k = 0; k < AheadSteps && !_blocked[i]; ++k) {
+            const Platform::Vector3 point = lateral(k, lane) + Platform::Vector3(0, 1.0f, 0);
             if (!physics->Raycast(point, Platform::Math::Down, hit, 3.0f, ground)) {
                 _blocked[i] = true;
             }

@@ -2,6 +2,8 @@
 
 #include "platform/math/Math.h"
 
+#include <array>
+
 namespace Platform {
 class PhysicsWorld;
 }
@@ -44,6 +46,12 @@ private:
     float _lastLane = 0.0f;
     float _errorSum = 0.0f;
     bool _blocked[Samples] = {};
+    struct RoadFrame {
+        Platform::Vector3 centre{0.0f};
+        Platform::Vector3 right{0.0f};
+    };
+    // Every 2.5 m from the truck to the end of the look-ahead and one segment beyond.
+    std::array<RoadFrame, 21> _frames{};
     Platform::Vector2 _press{0.0f};
 };
 
