@@ -332,7 +332,10 @@ void GlRenderer::DrawSky(const Camera* camera) {
     static const ShaderGlobals::Id sunColorId = ShaderGlobals::PropertyToId("_SunColor");
     static const ShaderGlobals::Id sunSizeId = ShaderGlobals::PropertyToId("_SunSize");
     const RenderSettings::Values& settings = RenderSettings::Current();
-    glDisable(GL_DEPTH_TEST);
+    // With a camera the sky fills what the opaque world left at the far plane; without one, all.
+    if (camera == nullptr) {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(_skyProgram);
@@ -536,8 +539,8 @@ void GlRenderer::Render() {
     if (camera != nullptr) {
         camera->SetAspect(_width, _height);
     }
-    DrawSky(camera);
     if (camera == nullptr) {
+        DrawSky(nullptr);
         glBindVertexArray(0);
         return;
     }
@@ -578,6 +581,14 @@ void GlRenderer::Render() {
     SetColor3(_u.fogColor, settings.fogColor);
 
     DrawItems(false);
+    // The sky after the opaque world, only where nothing stands (depth still at the far plane):
+    // the software renderer shades each pixel once instead of twice under the road.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    DrawSky(camera);
+    glUseProgram(_worldProgram);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     DrawLines(eyePosition);
     DrawItems(true);
     DrawParticles(eye.Right(), eye.Up());
