@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
 #include "truck/Joystick.h"
@@ -43,6 +44,7 @@ protected:
         registry.Register<Platform::Canvas>("Canvas");
         registry.Register<CanvasGroup>("CanvasGroup");
         registry.Register<Platform::Graphic>("Graphic");
+        registry.Register<Platform::Image>("Image");
     }
     void TearDown() override {
         world.GetEngine().RemoveModule(ui);
