@@ -1,8 +1,3 @@
-// clang-format off
-// epoxy first: it must come before anything that pulls in the system GL headers (SDL_opengl.h).
-#include <epoxy/gl.h>
-// clang-format on
-
 #include "app/WindowRunner.h"
 
 #include "app/AutoPlayer.h"
@@ -17,11 +12,9 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Quorvane {
