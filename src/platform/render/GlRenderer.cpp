@@ -8,6 +8,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PrimitiveMesh.h"
@@ -169,54 +170,6 @@ void main() {
 }
 )";
 
-bool Compile(GLenum stage, const std::string& source, GLuint& shader, std::string& error) {
-    shader = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) {
-        return true;
-    }
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error =
-        fmt::format("{} shader does not compile: {}", stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-    glDeleteShader(shader);
-    shader = 0;
-    return false;
-}
-
-bool Link(const std::string& vertex, const std::string& fragment, GLuint& program, std::string& error) {
-    GLuint vs = 0;
-    GLuint fs = 0;
-    if (!Compile(GL_VERTEX_SHADER, vertex, vs, error)) {
-        return false;
-    }
-    if (!Compile(GL_FRAGMENT_SHADER, fragment, fs, error)) {
-        glDeleteShader(vs);
-        return false;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) {
-        return true;
-    }
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = fmt::format("shader program does not link: {}", log);
-    glDeleteProgram(program);
-    program = 0;
-    return false;
-}
-
 std::string WithBendScale(const char* source) {
     std::string text(source);
     const std::string define = fmt::format("#define BEND_SCALE {:.6f}\n", GlRenderer::BendScale);
@@ -276,8 +229,8 @@ bool GlRenderer::Initialise(std::string& error) {
     if (_ready) {
         return true;
     }
-    if (!Link(WithBendScale(WorldVertexShader), WorldFragmentShader, _worldProgram, error) ||
-        !Link(SkyVertexShader, SkyFragmentShader, _skyProgram, error)) {
+    if (!GlProgram::Link(WithBendScale(WorldVertexShader), WorldFragmentShader, _worldProgram, error) ||
+        !GlProgram::Link(SkyVertexShader, SkyFragmentShader, _skyProgram, error)) {
         return false;
     }
     const auto at = [this](const char* name) { return glGetUniformLocation(_worldProgram, name); };

@@ -4,6 +4,7 @@
 
 #include "platform/render/GlUiRenderer.h"
 
+#include "platform/render/GlProgram.h"
 #include "platform/ui/UiRenderer.h"
 
 #include <cstdint>
@@ -37,23 +38,6 @@ void main() {
 }
 )";
 
-bool Compile(GLenum kind, const char* source, GLuint& shader, std::string& error) {
-    shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        error = std::string("UI shader: ") + log;
-        glDeleteShader(shader);
-        shader = 0;
-        return false;
-    }
-    return true;
-}
-
 // Grows a buffer to hold `bytes`, doubling so that a UI that grows settles after a few frames.
 void Reserve(GLenum target, std::size_t bytes, std::size_t& capacity) {
     if (bytes <= capacity) {
@@ -84,26 +68,9 @@ bool GlUiRenderer::Initialise(UiRenderer& ui, std::string& error) {
     if (_program != 0) {
         return true;
     }
-    GLuint vs = 0;
-    GLuint fs = 0;
-    if (!Compile(GL_VERTEX_SHADER, VertexShader, vs, error) ||
-        !Compile(GL_FRAGMENT_SHADER, FragmentShader, fs, error)) {
-        glDeleteShader(vs);
-        return false;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        error = std::string("UI shader: ") + log;
-        glDeleteProgram(program);
+    GLuint program = 0;
+    if (!GlProgram::Link(VertexShader, FragmentShader, program, error)) {
+        error = "UI " + error;
         return false;
     }
     _program = program;
