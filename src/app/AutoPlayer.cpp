@@ -122,7 +122,7 @@ void AutoPlayer::Idle(std::uint64_t frame) {
     if (frame - _stateFrame < FramesBeforeStart || _sincePress < RetapSeconds) {
         return;
     }
-    const std::optional<Platform::Vector2> at = Reachable(_nextButton);
+    const std::optional<Platform::Vector2> at = TapPoint(_nextButton);
     _framesInReach = at ? _framesInReach + 1 : 0;
     if (_framesInReach < FramesInReach) {
         return;
@@ -140,7 +140,7 @@ void AutoPlayer::Idle(std::uint64_t frame) {
     _state = State::Pressing;
 }
 
-std::optional<Platform::Vector2> AutoPlayer::Reachable(const char* path) const {
+std::optional<Platform::Vector2> AutoPlayer::TapPoint(const char* path) {
     Platform::SceneManager& scenes = Platform::Engine::Current().Scenes();
     for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
         Platform::GameObject* button =

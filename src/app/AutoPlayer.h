@@ -37,6 +37,10 @@ public:
 
     // Called with "start", "win" or "lose" on the frame a screen's button is about to be tapped,
     // and with "midrun" when a run passes half of its level.
+    // Where a person would tap the object at that path of a loaded scene: the screen position of its
+    // rectangle's centre, when a tap there reaches it (it is shown and on top); none otherwise.
+    static std::optional<Platform::Vector2> TapPoint(const char* path);
+
     void SetMomentHandler(std::function<void(std::string_view moment)> handler) {
         _onMoment = std::move(handler);
     }
@@ -56,8 +60,6 @@ private:
     void Begin();
     void Finish(const char* result, const char* reason);
     void Idle(std::uint64_t frame);
-    // The screen position of the button's centre when a tap there reaches it; none otherwise.
-    std::optional<Platform::Vector2> Reachable(const char* path) const;
     void Moment(std::string_view moment);
 
     GameContext& _context;

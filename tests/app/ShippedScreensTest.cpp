@@ -1,4 +1,5 @@
 // The main scene's screens as shipped, tapped through the pointer path a person uses.
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "core/GameContext.h"
@@ -13,9 +14,6 @@
 #include "platform/di/Container.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiInput.h"
 
 #include <filesystem>
 #include <functional>
@@ -82,28 +80,14 @@ protected:
         }
         return nullptr;
     }
-    // Where a person would tap the object: the centre of its rectangle on screen.
-    Platform::Vector2 CentreOf(const std::string& path) {
-        const Platform::GameObject* object = Find(path);
-        EXPECT_NE(object, nullptr) << path;
-        const auto* rect = object->GetComponent<Platform::RectTransform>();
-        const auto* canvas = object->GetComponentInParent<Platform::Canvas>();
-        return canvas->CanvasToScreen(rect->WorldRect().Center());
-    }
     // Whether a tap at the object's centre lands on it (it is shown and on top).
-    bool Reachable(const std::string& path) {
-        const Platform::GameObject* object = Find(path);
-        if (object == nullptr || !object->ActiveInHierarchy()) {
-            return false;
-        }
-        const Platform::GameObject* hit = Platform::UiInput::Raycast(CentreOf(path));
-        return hit != nullptr && hit->GetTransform().IsChildOf(object->GetTransform());
-    }
+    static bool Reachable(const std::string& path) { return AutoPlayer::TapPoint(path.c_str()).has_value(); }
     void Tap(const std::string& path) {
-        const Platform::Vector2 at = CentreOf(path);
-        Platform::Input::PointerDown(at);
+        const std::optional<Platform::Vector2> at = AutoPlayer::TapPoint(path.c_str());
+        ASSERT_TRUE(at.has_value()) << path << " is not on screen";
+        Platform::Input::PointerDown(*at);
         Step();
-        Platform::Input::PointerUp(at);
+        Platform::Input::PointerUp(*at);
         Step();
     }
 
