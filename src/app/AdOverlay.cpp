@@ -3,8 +3,8 @@
 #include "platform/input/Screen.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "platform/ui/UiPainter.h"
+#include "platform/ui/UiRenderer.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
@@ -18,13 +18,8 @@ const Platform::Vector4 Grey{0.75f, 0.76f, 0.8f, 1.0f};
 const Platform::Vector4 Ink{0.1f, 0.1f, 0.13f, 1.0f};
 } // namespace
 
-float AdOverlay::Scale(const Platform::Vector2& screenSize) {
-    const float scale = std::min(screenSize.x / 720.0f, screenSize.y / 1280.0f);
-    return scale > 0.0f ? scale : 1.0f;
-}
-
 Platform::Rect AdOverlay::SkipButton(const Platform::Vector2& screenSize) {
-    const Platform::Vector2 size = screenSize / Scale(screenSize);
+    const Platform::Vector2 size = screenSize / Platform::UiRenderer::OverlayScale(screenSize);
     return Platform::Rect{{size.x - 250.0f, size.y - 140.0f}, {220.0f, 90.0f}};
 }
 
@@ -38,7 +33,7 @@ void AdOverlay::Paint(Platform::UiPainter& painter) const {
         return;
     }
     const Platform::Vector2 screen = Platform::Screen::Size();
-    const Platform::Vector2 size = screen / Scale(screen);
+    const Platform::Vector2 size = screen / painter.Scale();
     painter.FillRect(Platform::Rect{{0.0f, 0.0f}, size}, Backdrop);
     painter.Text(Platform::Rect{{0.0f, size.y * 0.55f}, {size.x, 120.0f}}, "Advertisement", 72.0f,
                  Platform::TextAnchor::MiddleCenter, White);
@@ -61,7 +56,7 @@ bool AdOverlay::Tap(const Platform::Vector2& screenPosition) {
         return false;
     }
     const Platform::Vector2 screen = Platform::Screen::Size();
-    const Platform::Vector2 at = screenPosition / Scale(screen);
+    const Platform::Vector2 at = screenPosition / Platform::UiRenderer::OverlayScale(screen);
     const Platform::Rect skip = SkipButton(screen);
     if (at.x >= skip.min.x && at.y >= skip.min.y && at.x <= skip.Max().x && at.y <= skip.Max().y) {
         _sdk.SkipAds();

@@ -22,10 +22,8 @@ public:
     // A tap at a screen position (pixels, (0, 0) bottom left): true when the overlay took it.
     bool Tap(const Platform::Vector2& screenPosition);
 
-    // The skip button in overlay units for a screen of that size (pixels).
+    // The skip button in overlay units (UiRenderer::OverlayScale) for a screen of that size (pixels).
     static Platform::Rect SkipButton(const Platform::Vector2& screenSize);
-    // Screen pixels per overlay unit: a 720 x 1280 layout fitted into the screen.
-    static float Scale(const Platform::Vector2& screenSize);
 
 private:
     Platform::DesktopSdk& _sdk;

@@ -37,7 +37,7 @@ protected:
     // The centre of the skip button in screen pixels.
     static Platform::Vector2 SkipCentre() {
         const Platform::Vector2 screen = Platform::Screen::Size();
-        return AdOverlay::SkipButton(screen).Center() * AdOverlay::Scale(screen);
+        return AdOverlay::SkipButton(screen).Center() * Platform::UiRenderer::OverlayScale(screen);
     }
 
     fs::path folder;

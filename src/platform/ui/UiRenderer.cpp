@@ -84,6 +84,11 @@ ImDrawData* UiRenderer::DrawData() const {
     return ImGui::GetDrawData();
 }
 
+float UiRenderer::OverlayScale(const Vector2& screenSize) {
+    const float scale = std::min(screenSize.x / 720.0f, screenSize.y / 1280.0f);
+    return scale > 0.0f ? scale : 1.0f;
+}
+
 ImDrawData* UiRenderer::BuildFrame() {
     ContextScope scope(_context);
     ImGuiIO& io = ImGui::GetIO();
@@ -109,8 +114,7 @@ ImDrawData* UiRenderer::BuildFrame() {
         PaintCanvas(*canvas, drawList);
     }
     if (_overlay) {
-        const float scale = std::min(screen.x / 720.0f, screen.y / 1280.0f);
-        UiPainter painter(drawList, _font, scale > 0.0f ? scale : 1.0f, screen.y);
+        UiPainter painter(drawList, _font, OverlayScale(screen), screen.y);
         _overlay(painter);
     }
 

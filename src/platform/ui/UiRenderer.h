@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/math/Math.h"
 #include "platform/ui/Rect.h"
 
 #include <functional>
@@ -46,6 +47,8 @@ public:
     // Painted over every canvas each frame (a window's advertisement), with a painter whose canvas
     // units are those of a 720 x 1280 layout fitted into the screen.
     void SetOverlay(std::function<void(UiPainter&)> overlay) { _overlay = std::move(overlay); }
+    // Screen pixels per overlay unit on a screen of that size (pixels).
+    static float OverlayScale(const Vector2& screenSize);
 
     ImGuiContext* Context() const { return _context; }
     ImFont* Font() const { return _font; }
