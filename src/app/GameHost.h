@@ -39,8 +39,8 @@ public:
     // Null until Start has loaded the physics settings.
     Platform::PhysicsWorld* Physics() { return _physics ? &*_physics : nullptr; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
-    // The assets folder the game reads.
-    std::filesystem::path AssetsRoot() const { return _options.ResolveAssetsDir(); }
+    // The assets folder the game reads (once Start has opened it).
+    const std::filesystem::path& AssetsRoot() const { return _assets->Root(); }
 
 private:
     const CommandLine& _options;

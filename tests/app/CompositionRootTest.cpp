@@ -34,11 +34,7 @@ protected:
         options.headless = true;
         options.dataDir = data.string();
     }
-    ~CompositionRootTest() override {
-        fs::remove_all(data);
-        // The launcher's flag lives for the process: the next test starts a session of its own.
-        MainSceneLauncher::SetActiveForTests(false);
-    }
+    ~CompositionRootTest() override { fs::remove_all(data); }
 
     fs::path data;
     CommandLine options;

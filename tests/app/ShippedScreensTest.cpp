@@ -5,7 +5,6 @@
 #include "core/GameContext.h"
 #include "core/GameViewModel.h"
 #include "core/LevelsService.h"
-#include "core/MainSceneLauncher.h"
 #include "core/PauseService.h"
 #include "platform/assets/SceneFileLoader.h"
 #include "platform/core/GameObject.h"
@@ -40,7 +39,6 @@ protected:
     ~ShippedScreensTest() override {
         fs::remove_all(data);
         Platform::Input::Reset();
-        MainSceneLauncher::SetActiveForTests(false);
     }
 
     void SetUp() override {
