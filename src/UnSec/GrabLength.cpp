@@ -8,7 +8,7 @@ namespace UnSec {
 
 void GrabLength::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo& state) {
     if (auto* receiver = animator.GetComponent<MessageReceiver>()) {
-        receiver->Receive(state.length);
+        receiver->Receive(state.PlayLength());
     }
 }
 

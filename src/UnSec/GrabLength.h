@@ -4,7 +4,8 @@
 
 namespace UnSec {
 
-// Sends the entered state's length (seconds) to the state machine's MessageReceiver.
+// Sends the seconds the entered state takes at its speed (as MessageBeforeEnd counts them) to the
+// state machine's MessageReceiver.
 class GrabLength final : public Platform::StateMachineBehaviour {
 public:
     void OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo& state) override;

@@ -15,24 +15,26 @@ void TriggerAnimation::Fields(Platform::FieldVisitor& v) {
 
 void TriggerAnimation::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&) {
     if (_delay > 0.0f) {
-        // The tween dies silently with this behaviour (and so with its Animator), so `this` is safe
-        // in the callback.
+        // Unkeyed: a key would kill the earlier delay when the state is entered again within it,
+        // and each entry must fire. The callback holds only copies and a guarded reference, so it
+        // is safe whatever becomes of this behaviour or its Animator.
         const Platform::Ref<Platform::Animator> target(animator);
-        Platform::Tween::Float(this, 0.0f, 1.0f, _delay, [](float) {}).OnComplete([this, target] {
+        Platform::Tween::Float(nullptr, 0.0f, 1.0f, _delay, [](float) {
+        }).OnComplete([target, trigger = _trigger, reset = _reset] {
             if (target) {
-                Apply(*target);
+                Apply(*target, trigger, reset);
             }
         });
         return;
     }
-    Apply(animator);
+    Apply(animator, _trigger, _reset);
 }
 
-void TriggerAnimation::Apply(Platform::Animator& animator) const {
-    if (_reset) {
-        animator.ResetTrigger(_trigger);
+void TriggerAnimation::Apply(Platform::Animator& animator, const std::string& trigger, bool reset) {
+    if (reset) {
+        animator.ResetTrigger(trigger);
     } else {
-        animator.SetTrigger(_trigger);
+        animator.SetTrigger(trigger);
     }
 }
 

@@ -22,6 +22,10 @@ void PauseService::Pause() {
 }
 
 void PauseService::Resume() {
+    // Without a pause there is no time scale to restore: the stored one would stop the game.
+    if (!_isPaused) {
+        return;
+    }
     _isPaused = false;
     Platform::Time::SetTimeScale(_lastTimeScale);
     Paused.Raise(false);

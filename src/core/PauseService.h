@@ -16,8 +16,8 @@ public:
 
     // Sets the time scale to 0 and raises Paused(true).
     void Pause();
-    // Restores the time scale in force when the pause began and raises Paused(false). Callers
-    // only call it while paused.
+    // Restores the time scale in force when the pause began and raises Paused(false). Ignored
+    // while not paused.
     void Resume();
 
     Platform::Event<bool> Paused;

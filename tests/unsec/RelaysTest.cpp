@@ -191,13 +191,41 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(RelaysTest, GrabLengthSendsTheStatesLength) {
-    AnimatorState& show = animator.AddState("Show", 0.75f, 2.0f);
+struct GrabLengthCase {
+    const char* label;
+    float length;
+    float speed;
+    float multiplier;
+    float sent;
+};
+
+std::ostream& operator<<(std::ostream& out, const GrabLengthCase& c) {
+    return out << c.label;
+}
+
+class GrabLengthTest : public RelaysTest, public ::testing::WithParamInterface<GrabLengthCase> {};
+
+// The seconds the state really takes, the same length MessageBeforeEnd counts back from.
+TEST_P(GrabLengthTest, SendsTheStatesLengthAtItsSpeed) {
+    const GrabLengthCase& c = GetParam();
+    animator.AddParameter("Pace", AnimatorParameterType::Float).defaultFloat = c.multiplier;
+    AnimatorState& show = animator.AddState("Show", c.length, c.speed);
+    show.speedParameter = "Pace";
     show.AddBehaviour<UnSec::GrabLength>();
     EnterFirstState();
-    EXPECT_EQ(lengths, std::vector<float>{0.75f});
+    ASSERT_EQ(lengths.size(), 1u);
+    EXPECT_FLOAT_EQ(lengths[0], c.sent);
     EXPECT_TRUE(heard.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(States, GrabLengthTest,
+                         ::testing::Values(GrabLengthCase{"speed_1", 0.75f, 1.0f, 1.0f, 0.75f},
+                                           GrabLengthCase{"twice_as_fast", 0.75f, 2.0f, 1.0f, 0.375f},
+                                           GrabLengthCase{"slowed_by_its_parameter", 1.0f, 1.0f, 0.5f, 2.0f},
+                                           GrabLengthCase{"played_backwards", 1.0f, -2.0f, 1.0f, 0.5f},
+                                           // Never ends: the described length stands in.
+                                           GrabLengthCase{"standing_still", 1.0f, 1.0f, 0.0f, 1.0f}),
+                         [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(RelaysTest, SetBoolSetsItsParameterOnEntry) {
     animator.AddParameter("Open", AnimatorParameterType::Bool).defaultBool = true;
@@ -258,6 +286,40 @@ TEST_P(DelayedTriggerTest, ActsOnTheTriggerWhenTheDelayHasRunOut) {
 
 INSTANTIATE_TEST_SUITE_P(SetOrReset, DelayedTriggerTest,
                          ::testing::Values(DelayedTriggerCase{false}, DelayedTriggerCase{true}));
+
+// Leaving and re-entering the state within the delay starts a second delay beside the first: both
+// fire, each its own delay after its entry.
+TEST_F(RelaysTest, DelayedTriggerFiresForEveryEntryOfTheState) {
+    animator.AddParameter("Go", AnimatorParameterType::Trigger);
+    animator.AddParameter("Leave", AnimatorParameterType::Trigger);
+    AnimatorState& waiting = animator.AddState("Waiting");
+    auto& trigger = waiting.AddBehaviour<Quorvane::TriggerAnimation>();
+    ASSERT_TRUE(SetField(trigger, "_delay", 0.5f));
+    ASSERT_TRUE(SetField(trigger, "_trigger", std::string("Go")));
+    Relay<UnSec::MessageOnStart>(waiting, "Entered");
+    waiting.AddTransition("Away").AddCondition(AnimatorConditionMode::If, "Leave");
+    animator.AddState("Away", 0.1f).AddTransition("Waiting").WithExitTime(1.0f);
+
+    const Heard first = EnterFirstState();
+    world.RunFor(0.2f);
+    animator.SetTrigger("Leave");
+    world.RunFor(0.2f);
+    ASSERT_EQ(Messages(), (Strings{"Entered", "Entered"}));
+    const double second = heard[1].time;
+    ASSERT_LT(second - first.time, 0.5) << "re-entered within the delay";
+
+    const auto firesAt = [&] {
+        while (!animator.GetBool("Go") && Time::TimeAsDouble() < first.time + 2.0) {
+            world.Step();
+        }
+        animator.ResetTrigger("Go"); // consumed here, so the next firing shows
+        return Time::TimeAsDouble();
+    };
+    EXPECT_NEAR(firesAt() - first.time, 0.5, 0.021);
+    EXPECT_NEAR(firesAt() - second, 0.5, 0.021);
+    world.RunFor(1.0f);
+    EXPECT_FALSE(animator.GetBool("Go")) << "two entries, two firings";
+}
 
 TEST_F(RelaysTest, DelayedTriggerStandsStillWhileTheTimeScaleIsZero) {
     animator.AddParameter("Go", AnimatorParameterType::Trigger);

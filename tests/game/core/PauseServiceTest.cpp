@@ -49,6 +49,25 @@ TEST_F(PauseServiceTest, ResumeRestoresTheTimeScaleOfBeforeThePauseEvenAfterASec
     EXPECT_EQ(raised, (std::vector<bool>{true, false}));
 }
 
+// A resume with no pause behind it has no time scale to restore: time keeps its pace, nobody is told.
+TEST_F(PauseServiceTest, ResumeWithoutAPauseLeavesTimeRunning) {
+    Time::SetTimeScale(0.5f);
+    pause.Resume();
+    pause.SetCanBePaused(true);
+    pause.Resume();
+    EXPECT_EQ(Time::TimeScale(), 0.5f);
+    EXPECT_TRUE(raised.empty());
+
+    pause.Pause();
+    pause.Resume();
+    pause.Resume();
+    EXPECT_EQ(Time::TimeScale(), 0.5f) << "a second resume keeps the restored scale";
+    EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+    const double before = Time::TimeAsDouble();
+    world.RunFor(1.0f);
+    EXPECT_GT(Time::TimeAsDouble(), before + 0.4);
+}
+
 TEST_F(PauseServiceTest, ForbiddingPausesResumesAPausedGame) {
     pause.SetCanBePaused(true);
     pause.Pause();
