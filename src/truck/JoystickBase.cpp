@@ -1,0 +1,75 @@
+#include "truck/JoystickBase.h"
+
+#include "platform/core/FieldVisitor.h"
+#include "platform/core/Log.h"
+#include "platform/di/Injector.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "truck/TruckController.h"
+#include "truck/TruckService.h"
+#include "truck/TruckView.h"
+
+namespace Quorvane {
+
+void JoystickBase::Fields(Platform::FieldVisitor& v) {
+    v("_body", _body);
+    v("_stick", _stick);
+    v("_canvasGroup", _canvasGroup);
+    v("_width", _width);
+}
+
+void JoystickBase::Inject(Platform::Injector& in) {
+    in(_truckService);
+}
+
+void JoystickBase::Awake() {
+    if (_width <= 0.0f) {
+        Platform::Log::ErrorFormat("{} on '{}': _width must be greater than 0 (is {}); it does not steer",
+                                   _kind, Name(), _width);
+    }
+}
+
+void JoystickBase::OnPointerDown(const Platform::PointerEventData& eventData) {
+    SetShown(true);
+    _startX = eventData.position.x;
+    OnDrag(eventData);
+}
+
+void JoystickBase::OnPointerUp(const Platform::PointerEventData&) {
+    SetShown(false);
+    const TruckView* truck = Truck();
+    TruckController* controller = Controller();
+    if (truck != nullptr && controller != nullptr) {
+        controller->SetPositionOnRoad(truck->RealRoadLane());
+    }
+}
+
+TruckController* JoystickBase::Controller() const {
+    return _truckService != nullptr ? _truckService->Controller() : nullptr;
+}
+
+const TruckView* JoystickBase::Truck() const {
+    return _truckService != nullptr ? _truckService->Truck() : nullptr;
+}
+
+Platform::RectTransform* JoystickBase::FitTrack() const {
+    Platform::RectTransform* body = _body.Get();
+    const Platform::RectTransform* stick = _stick.Get();
+    if (body == nullptr || stick == nullptr) {
+        return nullptr;
+    }
+    body->SetSizeWithCurrentAnchors(Platform::RectTransform::Axis::Horizontal, _width + stick->Size().x);
+    return body;
+}
+
+Platform::RectTransform* JoystickBase::Stick() const {
+    return _stick.Get();
+}
+
+void JoystickBase::SetShown(bool shown) const {
+    if (Platform::CanvasGroup* group = _canvasGroup.Get()) {
+        group->SetAlpha(shown ? 1.0f : 0.0f);
+    }
+}
+
+} // namespace Quorvane
