@@ -50,52 +50,14 @@ Material::Material(MaterialShader shader, std::string name)
 std::unique_ptr<Material> Material::CopyOf(const Material& source) {
     auto copy = std::make_unique<Material>(source._shader, source._name);
     copy->_renderQueue = source._renderQueue;
-    copy->_properties = source._properties;
+    static_cast<ShaderPropertyStore&>(*copy) = source;
     return copy;
 }
 
 void Material::SetShader(MaterialShader shader) {
     _shader = shader;
     _renderQueue = DefaultQueue(shader);
-    ++_version;
-}
-
-int Material::IndexOf(ShaderGlobals::Id id) const {
-    if (id == ShaderGlobals::InvalidId) {
-        return -1;
-    }
-    for (std::size_t i = 0; i < _properties.size(); ++i) {
-        if (_properties[i].id == id) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-void Material::SetVector(ShaderGlobals::Id id, const Vector4& value) {
-    if (id == ShaderGlobals::InvalidId) {
-        return;
-    }
-    ++_version;
-    if (const int index = IndexOf(id); index >= 0) {
-        _properties[static_cast<std::size_t>(index)].value = value;
-    } else {
-        _properties.push_back(Entry{id, value});
-    }
-}
-
-Vector4 Material::GetVector(ShaderGlobals::Id id) const {
-    const int index = IndexOf(id);
-    return index >= 0 ? _properties[static_cast<std::size_t>(index)].value : Vector4(0.0f);
-}
-
-bool Material::TryGet(ShaderGlobals::Id id, Vector4& value) const {
-    const int index = IndexOf(id);
-    if (index < 0) {
-        return false;
-    }
-    value = _properties[static_cast<std::size_t>(index)].value;
-    return true;
+    Touch();
 }
 
 std::unique_ptr<Material> Material::FromJson(const Json& document, std::string& error) {

@@ -4,13 +4,11 @@
 #include "platform/core/Object.h"
 #include "platform/json/Json.h"
 #include "platform/math/Math.h"
-#include "platform/render/ShaderGlobals.h"
+#include "platform/render/ShaderPropertyStore.h"
 
 #include <array>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace Platform {
 
@@ -30,10 +28,10 @@ struct EnumInfo<MaterialShader> {
                                         EnumEntry{4, "Scrolling"},   EnumEntry{5, "Skybox"}};
 };
 
-// A shader kind and its named properties (floats, vectors and colours share one slot type, by
-// ShaderGlobals ids). Shared materials come from asset files; a renderer's GetMaterial hands out its
-// own copy. Reading a property the material lacks gives 0, as an unset shader uniform would.
-class Material final : public Object {
+// A shader kind and its named properties (the store grows only when a new name is set; Version
+// also counts shader changes). Shared materials come from asset files; a renderer's GetMaterial
+// hands out its own copy.
+class Material final : public Object, public ShaderPropertyStore<0> {
 public:
     static constexpr int OpaqueQueue = 2000;
     static constexpr int TransparentQueue = 3000;
@@ -59,40 +57,10 @@ public:
     void SetRenderQueue(int queue) { _renderQueue = queue; }
     bool IsTransparent() const { return _renderQueue >= TransparentQueue; }
 
-    void SetFloat(ShaderGlobals::Id id, float value) { SetVector(id, Vector4(value, 0.0f, 0.0f, 0.0f)); }
-    void SetFloat(std::string_view name, float value) { SetFloat(ShaderGlobals::PropertyToId(name), value); }
-    void SetVector(ShaderGlobals::Id id, const Vector4& value);
-    void SetVector(std::string_view name, const Vector4& value) {
-        SetVector(ShaderGlobals::PropertyToId(name), value);
-    }
-    void SetColor(ShaderGlobals::Id id, const Vector4& value) { SetVector(id, value); }
-    void SetColor(std::string_view name, const Vector4& value) { SetVector(name, value); }
-
-    float GetFloat(ShaderGlobals::Id id) const { return GetVector(id).x; }
-    float GetFloat(std::string_view name) const { return GetFloat(ShaderGlobals::Find(name)); }
-    Vector4 GetVector(ShaderGlobals::Id id) const;
-    Vector4 GetVector(std::string_view name) const { return GetVector(ShaderGlobals::Find(name)); }
-    Vector4 GetColor(ShaderGlobals::Id id) const { return GetVector(id); }
-    Vector4 GetColor(std::string_view name) const { return GetVector(name); }
-    bool HasProperty(ShaderGlobals::Id id) const { return IndexOf(id) >= 0; }
-    bool HasProperty(std::string_view name) const { return HasProperty(ShaderGlobals::Find(name)); }
-    bool TryGet(ShaderGlobals::Id id, Vector4& value) const;
-
-    // Bumped by every change, so a renderer can tell its cached values are stale.
-    unsigned Version() const { return _version; }
-
 private:
-    int IndexOf(ShaderGlobals::Id id) const;
-
-    struct Entry {
-        ShaderGlobals::Id id;
-        Vector4 value;
-    };
     std::string _name;
     MaterialShader _shader;
     int _renderQueue;
-    std::vector<Entry> _properties; // grows only when a new name is set
-    unsigned _version = 0;
 };
 
 } // namespace Platform
