@@ -97,56 +97,103 @@ void WindowInput::MouseUp(const Platform::Vector2& at) {
     Platform::Input::PointerUp(at);
 }
 
+void WindowInput::WindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        _resized = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        SetPaused(true);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        _minimised = true;
+        SetPaused(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        _minimised = false;
+        SetPaused(false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        SetPaused(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowInput::KeyEvent(const SDL_KeyboardEvent& event) {
+    const bool down = event.type == SDL_KEYDOWN;
+    if (const std::optional<Platform::Keyboard::Key> key = KeyOf(event.keysym.sym)) {
+        if (down) {
+            Platform::Keyboard::KeyDown(*key);
+        } else {
+            Platform::Keyboard::KeyUp(*key);
+        }
+    }
+    Platform::InputField* field = Platform::InputField::Focused();
+    if (!down || field == nullptr) {
+        return;
+    }
+    if (event.keysym.sym == SDLK_BACKSPACE) {
+        field->Backspace();
+    } else if (event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER) {
+        field->Submit();
+    }
+}
+
+void WindowInput::TextEvent(const SDL_TextInputEvent& event) {
+    if (Platform::InputField* field = Platform::InputField::Focused()) {
+        field->TypeText(event.text);
+    }
+}
+
+void WindowInput::FingerDown(const SDL_TouchFingerEvent& event) {
+    const int finger = PointerId(event.fingerId);
+    const Platform::Vector2 at = FromFinger(event.x, event.y);
+    if (_hooks.overlayTakesTap && _hooks.overlayTakesTap(at)) {
+        if (_overlayFingers.size() < _overlayFingers.capacity()) {
+            _overlayFingers.push_back(finger);
+        }
+        return;
+    }
+    Platform::Input::BeginTouch(finger, at);
+    Platform::Input::PointerDown(at, finger);
+}
+
+void WindowInput::FingerMove(const SDL_TouchFingerEvent& event) {
+    const int finger = PointerId(event.fingerId);
+    if (OverlayHas(finger)) {
+        return;
+    }
+    const Platform::Vector2 at = FromFinger(event.x, event.y);
+    Platform::Input::MoveTouch(finger, at);
+    Platform::Input::PointerMove(at, finger);
+}
+
+void WindowInput::FingerUp(const SDL_TouchFingerEvent& event) {
+    const int finger = PointerId(event.fingerId);
+    if (OverlayHas(finger)) {
+        std::erase(_overlayFingers, finger);
+        return;
+    }
+    const Platform::Vector2 at = FromFinger(event.x, event.y);
+    Platform::Input::EndTouch(finger, at);
+    Platform::Input::PointerUp(at, finger);
+}
+
 bool WindowInput::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
         return false;
     case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            _resized = true;
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            SetPaused(true);
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            _minimised = true;
-            SetPaused(true);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            _minimised = false;
-            SetPaused(false);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            SetPaused(false);
-            break;
-        default:
-            break;
-        }
+        WindowEvent(event.window);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (const std::optional<Platform::Keyboard::Key> key = KeyOf(event.key.keysym.sym)) {
-            if (event.type == SDL_KEYDOWN) {
-                Platform::Keyboard::KeyDown(*key);
-            } else {
-                Platform::Keyboard::KeyUp(*key);
-            }
-        }
-        if (event.type == SDL_KEYDOWN) {
-            if (Platform::InputField* field = Platform::InputField::Focused()) {
-                if (event.key.keysym.sym == SDLK_BACKSPACE) {
-                    field->Backspace();
-                } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
-                    field->Submit();
-                }
-            }
-        }
+        KeyEvent(event.key);
         break;
     case SDL_TEXTINPUT:
-        if (Platform::InputField* field = Platform::InputField::Focused()) {
-            field->TypeText(event.text.text);
-        }
+        TextEvent(event.text);
         break;
     // Touch screens also report fingers as a mouse: the finger events carry them once.
     case SDL_MOUSEBUTTONDOWN:
@@ -164,40 +211,15 @@ bool WindowInput::Handle(const SDL_Event& event) {
             MouseMove(FromWindow(event.motion.x, event.motion.y));
         }
         break;
-    case SDL_FINGERDOWN: {
-        const int finger = PointerId(event.tfinger.fingerId);
-        const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
-        if (_hooks.overlayTakesTap && _hooks.overlayTakesTap(at)) {
-            if (_overlayFingers.size() < _overlayFingers.capacity()) {
-                _overlayFingers.push_back(finger);
-            }
-            break;
-        }
-        Platform::Input::BeginTouch(finger, at);
-        Platform::Input::PointerDown(at, finger);
+    case SDL_FINGERDOWN:
+        FingerDown(event.tfinger);
         break;
-    }
-    case SDL_FINGERMOTION: {
-        const int finger = PointerId(event.tfinger.fingerId);
-        if (OverlayHas(finger)) {
-            break;
-        }
-        const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
-        Platform::Input::MoveTouch(finger, at);
-        Platform::Input::PointerMove(at, finger);
+    case SDL_FINGERMOTION:
+        FingerMove(event.tfinger);
         break;
-    }
-    case SDL_FINGERUP: {
-        const int finger = PointerId(event.tfinger.fingerId);
-        if (OverlayHas(finger)) {
-            std::erase(_overlayFingers, finger);
-            break;
-        }
-        const Platform::Vector2 at = FromFinger(event.tfinger.x, event.tfinger.y);
-        Platform::Input::EndTouch(finger, at);
-        Platform::Input::PointerUp(at, finger);
+    case SDL_FINGERUP:
+        FingerUp(event.tfinger);
         break;
-    }
     default:
         break;
     }

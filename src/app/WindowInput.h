@@ -7,6 +7,10 @@
 #include <vector>
 
 union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_TextInputEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
 
 namespace Quorvane {
 
@@ -39,9 +43,15 @@ public:
 
 private:
     Platform::Vector2 FromWindow(int x, int y) const;
+    void WindowEvent(const SDL_WindowEvent& event);
+    void KeyEvent(const SDL_KeyboardEvent& event);
+    void TextEvent(const SDL_TextInputEvent& event);
     void MouseDown(const Platform::Vector2& at);
     void MouseMove(const Platform::Vector2& at);
     void MouseUp(const Platform::Vector2& at);
+    void FingerDown(const SDL_TouchFingerEvent& event);
+    void FingerMove(const SDL_TouchFingerEvent& event);
+    void FingerUp(const SDL_TouchFingerEvent& event);
     void SetPaused(bool paused);
     bool OverlayHas(int finger) const;
 

@@ -2,10 +2,8 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameHost.h"
-#include "app/GlWindow.h"
 #include "app/WindowGraphics.h"
 #include "app/WindowInput.h"
-#include "platform/core/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/render/ScreenCapture.h"
@@ -14,146 +12,191 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace Quorvane {
 
+WindowRunner::WindowRunner(const CommandLine& options)
+    : _options(options), _capturing(!options.capture.empty() || !options.captureDir.empty()) {}
+
+// The game goes before the keyboard is put back, and both before the window closes.
+WindowRunner::~WindowRunner() {
+    _player.reset();
+    _input.reset();
+    _graphics.reset();
+    _host.reset();
+    if (_keyboardPresent) {
+        Platform::Keyboard::Reset();
+    }
+}
+
 int WindowRunner::Run() {
-    GlWindow window;
-    std::string error;
-    if (!window.Open(DefaultWidth, DefaultHeight, error)) {
-        std::fprintf(stderr, "quorvane: %s (try --headless)\n", error.c_str());
+    if (std::string error; !Open(error)) {
+        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return 1;
+    }
+    StartAutoPlayer();
+    SDL_StartTextInput();
+    for (int frame = 0; _options.frames == 0 || frame < _options.frames; ++frame) {
+        const FrameEnd end = Frame();
+        if (end == FrameEnd::Closed) {
+            return 0;
+        }
+        if (end == FrameEnd::Failed) {
+            return 1;
+        }
+        if (end == FrameEnd::Finished) {
+            break;
+        }
+    }
+    return WriteLastFrame() ? 0 : 1;
+}
+
+bool WindowRunner::Open(std::string& error) {
+    if (!_window.Open(DefaultWidth, DefaultHeight, error)) {
+        error += " (try --headless)";
+        return false;
     }
     // A desktop window comes with a keyboard (Space brakes, F12 takes a screenshot).
     Platform::Keyboard::SetPresent(true);
-    struct KeyboardGuard {
-        ~KeyboardGuard() { Platform::Keyboard::Reset(); }
-    } keyboardGuard;
-    const bool capturing = !_options.capture.empty() || !_options.captureDir.empty();
-    // A capture steps fixed frames so the same command gives the same picture; play follows the wall.
-    SDL_GL_SetSwapInterval(capturing ? 0 : 1);
+    _keyboardPresent = true;
+    SDL_GL_SetSwapInterval(_capturing ? 0 : 1);
 
-    Platform::SystemClock systemClock;
-    Platform::ManualClock manualClock;
-    GameHost host(_options, capturing ? static_cast<Platform::Clock&>(manualClock) : systemClock);
-    if (!host.Start(error)) {
-        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
-        return 1;
+    _host = std::make_unique<GameHost>(_options, _capturing ? static_cast<Platform::Clock&>(_manualClock)
+                                                            : static_cast<Platform::Clock&>(_systemClock));
+    if (!_host->Start(error)) {
+        return false;
     }
     // In a window an advertisement is something to look at (and skip).
-    host.Sdk().SetAdSettings({.rewardedGranted = true,
-                              .rewardedSeconds = AdSeconds,
-                              .interstitialShown = true,
-                              .interstitialSeconds = AdSeconds});
-    Platform::Engine& engine = host.GetEngine();
-    WindowGraphics graphics(host);
-    if (!graphics.Initialise(error)) {
-        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
-        return 1;
+    _host->Sdk().SetAdSettings({.rewardedGranted = true,
+                                .rewardedSeconds = AdSeconds,
+                                .interstitialShown = true,
+                                .interstitialSeconds = AdSeconds});
+    _graphics = std::make_unique<WindowGraphics>(*_host);
+    if (!_graphics->Initialise(error)) {
+        return false;
     }
-    WindowInput input(
-        {.overlayTakesTap = [&](const Platform::Vector2& at) { return graphics.OverlayTakesTap(at); },
-         .applicationPause = [&](bool pause) { engine.SendApplicationPause(pause); }});
-    const auto resize = [&] {
-        int width = 0;
-        int height = 0;
-        window.DrawableSize(width, height);
-        graphics.Resize(width, height);
-        SDL_GetWindowSize(window.Get(), &width, &height);
-        input.SetWindowSize(width, height);
-    };
-    resize();
+    _input = std::make_unique<WindowInput>(WindowInput::Hooks{
+        .overlayTakesTap = [this](const Platform::Vector2& at) { return _graphics->OverlayTakesTap(at); },
+        .applicationPause = [this](bool pause) { _host->GetEngine().SendApplicationPause(pause); }});
+    Resize();
+    return true;
+}
 
-    std::optional<AutoPlayer> player;
-    if (_options.autoplay) {
-        player.emplace(host.Context(), _options.levels > 0 ? _options.levels : 1 << 30, stdout,
-                       _options.autoplayMode != "idle");
+void WindowRunner::StartAutoPlayer() {
+    if (!_options.autoplay) {
+        return;
     }
-
-    const auto writeFrame = [&](const std::filesystem::path& path) {
-        std::string writeError;
-        if (!graphics.WritePng(path, writeError)) {
-            std::fprintf(stderr, "quorvane: %s\n", writeError.c_str());
-            return false;
-        }
-        return true;
-    };
-
-    // Moments the automatic player reports become frames in the capture folder, the first of each.
-    std::vector<std::string> captured;
-    bool captureFailed = false;
-    if (player && !_options.captureDir.empty()) {
+    _player = std::make_unique<AutoPlayer>(_host->Context(), _options.levels > 0 ? _options.levels : 1 << 30,
+                                           stdout, _options.autoplayMode != "idle");
+    if (!_options.captureDir.empty()) {
         std::error_code made;
         std::filesystem::create_directories(_options.captureDir, made);
-        player->SetMomentHandler([&](std::string_view moment) {
-            if (std::find(captured.begin(), captured.end(), moment) != captured.end()) {
-                return;
-            }
-            captured.emplace_back(moment);
-            const std::filesystem::path path =
-                std::filesystem::path(_options.captureDir) / (std::string(moment) + ".png");
-            if (writeFrame(path)) {
-                std::fprintf(stdout, "quorvane: captured %s\n", path.string().c_str());
-            } else {
-                captureFailed = true;
-            }
-        });
+        _player->SetMomentHandler([this](std::string_view moment) { CaptureMoment(moment); });
     }
+}
 
-    SDL_StartTextInput();
-    for (int frame = 0; _options.frames == 0 || frame < _options.frames; ++frame) {
-        Platform::Input::NewFrame();
-        Platform::Keyboard::NewFrame();
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            if (!input.Handle(event)) {
-                return 0;
-            }
-        }
-        if (input.TakeResized()) {
-            resize();
-        }
+void WindowRunner::CaptureMoment(std::string_view moment) {
+    if (std::find(_captured.begin(), _captured.end(), moment) != _captured.end()) {
+        return;
+    }
+    _captured.emplace_back(moment);
+    const std::filesystem::path path =
+        std::filesystem::path(_options.captureDir) / (std::string(moment) + ".png");
+    if (WriteFrame(path)) {
+        std::fprintf(stdout, "quorvane: captured %s\n", path.string().c_str());
+    } else {
+        _captureFailed = true;
+    }
+}
 
-        if (capturing) {
-            manualClock.Advance(_options.frameTime);
-        }
-        host.Step(); // draws the world at the end of the frame
-        graphics.DrawOverlays();
-        if (player) {
-            player->Frame();
-            if (!player->Error().empty()) {
-                std::fprintf(stderr, "quorvane: %s\n", player->Error().c_str());
-                return 1;
-            }
-            if (captureFailed) {
-                return 1;
-            }
-            if (_options.levels > 0 && player->Finished()) {
-                break;
-            }
-        }
-        if (const std::optional<std::string> name = Platform::ScreenCapture::TakeRequest()) {
-            const std::filesystem::path path = host.DataFolder() / *name;
-            if (writeFrame(path)) {
-                std::fprintf(stdout, "quorvane: screenshot %s\n", path.string().c_str());
-            }
-        }
-        window.Present();
-        if (input.Minimised()) {
-            SDL_Delay(50); // nothing to show: vsync no longer paces the loop
+WindowRunner::FrameEnd WindowRunner::Frame() {
+    Platform::Input::NewFrame();
+    Platform::Keyboard::NewFrame();
+    if (!HandleEvents()) {
+        return FrameEnd::Closed;
+    }
+    if (_capturing) {
+        _manualClock.Advance(_options.frameTime);
+    }
+    _host->Step(); // draws the world at the end of the frame
+    _graphics->DrawOverlays();
+    if (const FrameEnd end = AutoPlayerFrame(); end != FrameEnd::Next) {
+        return end;
+    }
+    SaveRequestedScreenshot();
+    _window.Present();
+    if (_input->Minimised()) {
+        SDL_Delay(50); // nothing to show: vsync no longer paces the loop
+    }
+    return FrameEnd::Next;
+}
+
+bool WindowRunner::HandleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (!_input->Handle(event)) {
+            return false;
         }
     }
-    if (!_options.capture.empty()) {
-        // The back buffer holds the last frame until the next one is drawn; draw it again to be sure.
-        graphics.World().Render();
-        graphics.DrawOverlays();
-        if (!writeFrame(_options.capture)) {
-            return 1;
+    if (_input->TakeResized()) {
+        Resize();
+    }
+    return true;
+}
+
+WindowRunner::FrameEnd WindowRunner::AutoPlayerFrame() {
+    if (!_player) {
+        return FrameEnd::Next;
+    }
+    _player->Frame();
+    if (!_player->Error().empty()) {
+        std::fprintf(stderr, "quorvane: %s\n", _player->Error().c_str());
+        return FrameEnd::Failed;
+    }
+    if (_captureFailed) {
+        return FrameEnd::Failed;
+    }
+    if (_options.levels > 0 && _player->Finished()) {
+        return FrameEnd::Finished;
+    }
+    return FrameEnd::Next;
+}
+
+void WindowRunner::SaveRequestedScreenshot() {
+    if (const std::optional<std::string> name = Platform::ScreenCapture::TakeRequest()) {
+        const std::filesystem::path path = _host->DataFolder() / *name;
+        if (WriteFrame(path)) {
+            std::fprintf(stdout, "quorvane: screenshot %s\n", path.string().c_str());
         }
     }
-    return 0;
+}
+
+bool WindowRunner::WriteLastFrame() {
+    if (_options.capture.empty()) {
+        return true;
+    }
+    // The back buffer holds the last frame until the next one is drawn; draw it again to be sure.
+    _graphics->World().Render();
+    _graphics->DrawOverlays();
+    return WriteFrame(_options.capture);
+}
+
+void WindowRunner::Resize() {
+    int width = 0;
+    int height = 0;
+    _window.DrawableSize(width, height);
+    _graphics->Resize(width, height);
+    SDL_GetWindowSize(_window.Get(), &width, &height);
+    _input->SetWindowSize(width, height);
+}
+
+bool WindowRunner::WriteFrame(const std::filesystem::path& path) {
+    std::string error;
+    if (!_graphics->WritePng(path, error)) {
+        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace Quorvane

@@ -1,8 +1,20 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/GlWindow.h"
+#include "platform/core/Clock.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Quorvane {
+
+class AutoPlayer;
+class GameHost;
+class WindowGraphics;
+class WindowInput;
 
 // Plays the game in a resizable SDL2 window (portrait 720 x 1280 at first) with an OpenGL 3.3 core
 // context, stepping one frame per display refresh. The mouse and fingers feed the input layer;
@@ -17,13 +29,48 @@ public:
     // Seconds an advertisement plays in the window unless skipped.
     static constexpr float AdSeconds = 3.0f;
 
-    explicit WindowRunner(const CommandLine& options) : _options(options) {}
+    explicit WindowRunner(const CommandLine& options);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
     // 0 when the player closed the window (or the frames ran out); non-zero with a message on
     // standard error when no window or GL context could be made or the assets are broken.
     int Run();
 
 private:
+    // How a frame left the loop.
+    enum class FrameEnd { Next, Closed, Finished, Failed };
+
+    // The window, the game in it, its graphics and its input; false with what went wrong.
+    bool Open(std::string& error);
+    // With --autoplay: the automatic player, and with --capture-dir the frames of its moments.
+    void StartAutoPlayer();
+    void CaptureMoment(std::string_view moment);
+    FrameEnd Frame();
+    // False when the player closed the window.
+    bool HandleEvents();
+    FrameEnd AutoPlayerFrame();
+    void SaveRequestedScreenshot();
+    // With --capture: the last frame, drawn again, into the file.
+    bool WriteLastFrame();
+    void Resize();
+    bool WriteFrame(const std::filesystem::path& path);
+
     const CommandLine& _options;
+    // A capture steps fixed frames so the same command gives the same picture; play follows the wall.
+    bool _capturing;
+    GlWindow _window;
+    bool _keyboardPresent = false;
+    Platform::SystemClock _systemClock;
+    Platform::ManualClock _manualClock;
+    std::unique_ptr<GameHost> _host;
+    std::unique_ptr<WindowGraphics> _graphics;
+    std::unique_ptr<WindowInput> _input;
+    std::unique_ptr<AutoPlayer> _player;
+    // The moments already captured: only the first of each becomes a frame.
+    std::vector<std::string> _captured;
+    bool _captureFailed = false;
 };
 
 } // namespace Quorvane
