@@ -43,77 +43,93 @@ void ContactEvents::Gather(btCollisionDispatcher& dispatcher) {
     _previous.swap(_current);
     _current.clear();
     _contacts.clear();
-
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
-        const int points = manifold->getNumContacts();
-        if (points == 0) {
-            continue;
-        }
-        const btManifoldPoint& first = manifold->getContactPoint(0);
-        Collider* c0 = PhysicsWorld::ColliderOf(manifold->getBody0(), first.m_index0);
-        Collider* c1 = PhysicsWorld::ColliderOf(manifold->getBody1(), first.m_index1);
-        if (c0 == nullptr || c1 == nullptr || c0 == c1 || c0->_serial == 0 || c1->_serial == 0) {
-            continue;
-        }
-        const bool trigger = c0->_isTrigger || c1->_isTrigger;
-        // a is the collider that joined the world first; Bullet's body 0 may be either.
-        const bool swapped = c1->_serial < c0->_serial;
-        Collider* a = swapped ? c1 : c0;
-        Collider* b = swapped ? c0 : c1;
-        const float toA = swapped ? -1.0f : 1.0f; // Bullet's normal points from body 1 to body 0
-
-        Pair pair;
-        pair.firstContact = static_cast<std::uint32_t>(_contacts.size());
-        bool touching = false;
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            const float distance = point.getDistance();
-            const float impulse = point.getAppliedImpulse();
-            if (trigger) {
-                if (distance < 0.0f) {
-                    touching = true;
-                    break;
-                }
-                continue;
-            }
-            if (distance >= 0.0f && impulse <= 0.0f) {
-                continue;
-            }
-            touching = true;
-            const Vector3 normal = FromBullet(point.m_normalWorldOnB) * toA;
-            pair.impulse += normal * impulse;
-            ContactPoint contact;
-            contact.point =
-                (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) * 0.5f;
-            contact.normal = normal;
-            contact.separation = distance;
-            contact.impulse = impulse;
-            contact.thisCollider = a;
-            contact.otherCollider = b;
-            _contacts.push_back(contact);
-        }
-        if (!touching) {
-            _contacts.resize(pair.firstContact);
-            continue;
-        }
-        pair.contactCount = static_cast<std::uint32_t>(_contacts.size()) - pair.firstContact;
-        pair.key = (std::uint64_t{a->_serial} << 32u) | b->_serial;
-        pair.a = a;
-        pair.b = b;
-        pair.handleA = a->Handle();
-        pair.handleB = b->Handle();
-        pair.serialA = a->_serial;
-        pair.serialB = b->_serial;
-        pair.trigger = trigger;
-        const Rigidbody* bodyA = a->AttachedRigidbody();
-        const Rigidbody* bodyB = b->AttachedRigidbody();
-        pair.relativeVelocity = (bodyA != nullptr ? bodyA->_preStepVelocity : Vector3(0.0f)) -
-                                (bodyB != nullptr ? bodyB->_preStepVelocity : Vector3(0.0f));
-        _current.push_back(pair);
+        ReadManifold(*dispatcher.getManifoldByIndexInternal(m));
     }
+    MergePairs();
+    CompareWithLastStep();
+}
 
+void ContactEvents::ReadManifold(const btPersistentManifold& manifold) {
+    if (manifold.getNumContacts() == 0) {
+        return;
+    }
+    Pair pair;
+    float toA = 1.0f;
+    if (!OrderColliders(manifold, pair, toA)) {
+        return;
+    }
+    pair.firstContact = static_cast<std::uint32_t>(_contacts.size());
+    const bool touching = pair.trigger ? TriggerTouches(manifold) : ReadSolidContacts(manifold, pair, toA);
+    if (!touching) {
+        _contacts.resize(pair.firstContact);
+        return;
+    }
+    pair.contactCount = static_cast<std::uint32_t>(_contacts.size()) - pair.firstContact;
+    pair.key = (std::uint64_t{pair.a->_serial} << 32u) | pair.b->_serial;
+    pair.handleA = pair.a->Handle();
+    pair.handleB = pair.b->Handle();
+    pair.serialA = pair.a->_serial;
+    pair.serialB = pair.b->_serial;
+    const Rigidbody* bodyA = pair.a->AttachedRigidbody();
+    const Rigidbody* bodyB = pair.b->AttachedRigidbody();
+    pair.relativeVelocity = (bodyA != nullptr ? bodyA->_preStepVelocity : Vector3(0.0f)) -
+                            (bodyB != nullptr ? bodyB->_preStepVelocity : Vector3(0.0f));
+    _current.push_back(pair);
+}
+
+bool ContactEvents::OrderColliders(const btPersistentManifold& manifold, Pair& pair, float& toA) {
+    const btManifoldPoint& first = manifold.getContactPoint(0);
+    Collider* c0 = PhysicsWorld::ColliderOf(manifold.getBody0(), first.m_index0);
+    Collider* c1 = PhysicsWorld::ColliderOf(manifold.getBody1(), first.m_index1);
+    if (c0 == nullptr || c1 == nullptr || c0 == c1 || c0->_serial == 0 || c1->_serial == 0) {
+        return false;
+    }
+    // a is the collider that joined the world first; Bullet's body 0 may be either.
+    const bool swapped = c1->_serial < c0->_serial;
+    pair.a = swapped ? c1 : c0;
+    pair.b = swapped ? c0 : c1;
+    pair.trigger = c0->_isTrigger || c1->_isTrigger;
+    toA = swapped ? -1.0f : 1.0f; // Bullet's normal points from body 1 to body 0
+    return true;
+}
+
+bool ContactEvents::TriggerTouches(const btPersistentManifold& manifold) {
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        if (manifold.getContactPoint(p).getDistance() < 0.0f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ContactEvents::ReadSolidContacts(const btPersistentManifold& manifold, Pair& pair, float toA) {
+    bool touching = false;
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        const float distance = point.getDistance();
+        const float impulse = point.getAppliedImpulse();
+        if (distance >= 0.0f && impulse <= 0.0f) {
+            continue;
+        }
+        touching = true;
+        const Vector3 normal = FromBullet(point.m_normalWorldOnB) * toA;
+        pair.impulse += normal * impulse;
+        ContactPoint contact;
+        contact.point =
+            (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) * 0.5f;
+        contact.normal = normal;
+        contact.separation = distance;
+        contact.impulse = impulse;
+        contact.thisCollider = pair.a;
+        contact.otherCollider = pair.b;
+        _contacts.push_back(contact);
+    }
+    return touching;
+}
+
+void ContactEvents::MergePairs() {
     std::sort(_current.begin(), _current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     // Two manifolds for one pair of colliders: one pair, impulses summed, the first one's points.
     std::size_t kept = 0;
@@ -125,7 +141,9 @@ void ContactEvents::Gather(btCollisionDispatcher& dispatcher) {
         _current[kept++] = _current[i];
     }
     _current.resize(kept);
+}
 
+void ContactEvents::CompareWithLastStep() {
     _exits.clear();
     _events.clear();
     std::size_t i = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class btCollisionDispatcher;
+class btPersistentManifold;
 
 namespace Platform {
 
@@ -56,6 +57,15 @@ private:
         Kind kind;
         std::uint32_t pair;
     };
+
+    // Gather's steps: each manifold that touches becomes a pair (a solid pair with its points);
+    // pairs are sorted by key and merged; the comparison with the last step lists the events.
+    void ReadManifold(const btPersistentManifold& manifold);
+    static bool OrderColliders(const btPersistentManifold& manifold, Pair& pair, float& toA);
+    static bool TriggerTouches(const btPersistentManifold& manifold);
+    bool ReadSolidContacts(const btPersistentManifold& manifold, Pair& pair, float toA);
+    void MergePairs();
+    void CompareWithLastStep();
 
     static bool Alive(const Pair& pair);
     void SendTrigger(Kind kind, const Pair& pair);
