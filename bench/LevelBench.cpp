@@ -1,15 +1,14 @@
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-
 #include "AllocationCounter.h"
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "core/GameContext.h"
 #include "platform/core/Log.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 using namespace Quorvane;
@@ -45,7 +44,10 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
             const std::uint64_t before = Bench::AllocationCount();
             clock.Advance(1.0 / 60.0);
             host.Step();
-            player.Frame();
+            if (!player.Frame(error)) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
             if (steady) {
                 steadyAllocations += Bench::AllocationCount() - before;
                 ++steadyFrames;

@@ -65,11 +65,14 @@ void BM_MidLevelWindowFrame(benchmark::State& state) {
     std::FILE* sink = std::fopen("/dev/null", "w");
     AutoPlayer player(host.Context(), 1 << 30, sink);
     auto& stats = host.Context().GetContainer()->Resolve<Services::StatService>();
+    std::string playError; // the first thing that went wrong with the automatic player's run
     const auto frame = [&] {
         clock.Advance(1.0 / 60.0);
         host.Step();
         graphics.DrawOverlays();
-        player.Frame();
+        if (playError.empty() && !player.Frame(error)) {
+            playError = error;
+        }
         glFinish();
     };
     // Into the level until it is a fifth done: the road, the truck and the HUD are all on screen.
@@ -97,6 +100,9 @@ void BM_MidLevelWindowFrame(benchmark::State& state) {
         window.Present();
     }
     std::fclose(sink);
+    if (!playError.empty()) {
+        state.SkipWithError(playError.c_str());
+    }
     Platform::Log::SetSink({});
     std::sort(times.begin(), times.end());
     const auto at = [&](double q) {

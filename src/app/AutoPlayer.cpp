@@ -77,14 +77,13 @@ void AutoPlayer::Begin() {
     _stateFrame = Platform::Time::FrameCount();
 }
 
-void AutoPlayer::Frame() {
+bool AutoPlayer::Frame(std::string& error) {
     if (!Attach()) {
-        return;
+        return true;
     }
     const std::uint64_t frame = Platform::Time::FrameCount();
     if (_state != State::Running) {
-        Idle(frame);
-        return;
+        return Idle(frame, error);
     }
     if (_hands) {
         _hands->Frame(_truck->Truck());
@@ -95,49 +94,51 @@ void AutoPlayer::Frame() {
     }
     const double elapsed =
         static_cast<double>(frame - _stateFrame) * static_cast<double>(Platform::Time::UnscaledDeltaTime());
-    if (_error.empty() && elapsed > RunTimeout) {
-        _error = fmt::format("the run of level {} ('{}') did not end within {} s", _level,
-                             _game->SelectedLevel(), RunTimeout);
+    if (elapsed > RunTimeout) {
+        error = fmt::format("the run of level {} ('{}') did not end within {} s", _level,
+                            _game->SelectedLevel(), RunTimeout);
+        return false;
     }
+    return true;
 }
 
-void AutoPlayer::Idle(std::uint64_t frame) {
+bool AutoPlayer::Idle(std::uint64_t frame, std::string& error) {
     const double step = static_cast<double>(Platform::Time::UnscaledDeltaTime());
     if (_state == State::Pressing) {
         Platform::Input::PointerUp(_tap); // the release completes the tap on the next frame
         _state = State::Idle;
         _sincePress = 0.0;
-        return;
+        return true;
     }
     if (Done() && (!_onMoment || _nextMoment == nullptr)) {
-        return;
+        return true;
     }
     _idleSeconds += step;
     _sincePress += step;
-    if (_error.empty() && _idleSeconds > IdleTimeout) {
-        _error =
-            fmt::format("no button to tap: '{}' was not on screen within {} s", _nextButton, IdleTimeout);
-        return;
+    if (_idleSeconds > IdleTimeout) {
+        error = fmt::format("no button to tap: '{}' was not on screen within {} s", _nextButton, IdleTimeout);
+        return false;
     }
     if (frame - _stateFrame < FramesBeforeStart || _sincePress < RetapSeconds) {
-        return;
+        return true;
     }
     const std::optional<Platform::Vector2> at = TapPoint(_nextButton);
     _framesInReach = at ? _framesInReach + 1 : 0;
     if (_framesInReach < FramesInReach) {
-        return;
+        return true;
     }
     if (_nextMoment != nullptr) {
         Moment(_nextMoment);
         _nextMoment = nullptr;
     }
     if (Done()) {
-        return; // the last screen is only looked at
+        return true; // the last screen is only looked at
     }
     _tap = *at;
     _framesInReach = 0;
     Platform::Input::PointerDown(_tap);
     _state = State::Pressing;
+    return true;
 }
 
 std::optional<Platform::Vector2> AutoPlayer::TapPoint(const char* path) {

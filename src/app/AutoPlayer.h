@@ -45,13 +45,12 @@ public:
         _onMoment = std::move(handler);
     }
 
-    // Called once per frame after the engine stepped.
-    void Frame();
+    // Called once per frame after the engine stepped. False when a run went wrong (never finished),
+    // with `error` saying which.
+    [[nodiscard]] bool Frame(std::string& error);
     bool Done() const { return _finishedRuns >= _runs; }
     // Done, and with a moment handler also past the last screen's moment.
     bool Finished() const { return Done() && (!_onMoment || _nextMoment == nullptr); }
-    // Non-empty when a run went wrong (never finished); says which.
-    const std::string& Error() const { return _error; }
 
 private:
     enum class State { Idle, Pressing, Running };
@@ -59,7 +58,7 @@ private:
     bool Attach();
     void Begin();
     void Finish(const char* result, const char* reason);
-    void Idle(std::uint64_t frame);
+    bool Idle(std::uint64_t frame, std::string& error);
     void Moment(std::string_view moment);
 
     GameContext& _context;
@@ -83,7 +82,6 @@ private:
     double _sincePress = 1e9; // seconds since the last tap
     bool _midrunSeen = false;
     std::function<void(std::string_view)> _onMoment;
-    std::string _error;
     Platform::Subscription _levelStart;
     Platform::Subscription _win;
     Platform::Subscription _lose;

@@ -25,9 +25,8 @@ int HeadlessRunner::Run() {
         clock.Advance(_options.frameTime);
         host.Step();
         if (player) {
-            player->Frame();
-            if (!player->Error().empty()) {
-                std::fprintf(stderr, "quorvane: %s\n", player->Error().c_str());
+            if (!player->Frame(error)) {
+                std::fprintf(stderr, "quorvane: %s\n", error.c_str());
                 return 1;
             }
             if (player->Done()) {

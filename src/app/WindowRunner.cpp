@@ -148,9 +148,8 @@ WindowRunner::FrameEnd WindowRunner::AutoPlayerFrame() {
     if (!_player) {
         return FrameEnd::Next;
     }
-    _player->Frame();
-    if (!_player->Error().empty()) {
-        std::fprintf(stderr, "quorvane: %s\n", _player->Error().c_str());
+    if (std::string error; !_player->Frame(error)) {
+        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return FrameEnd::Failed;
     }
     if (_captureFailed) {

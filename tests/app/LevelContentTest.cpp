@@ -216,12 +216,15 @@ TEST(LevelContentTest, TheAutomaticPlayerWinsEveryLevelInARow) {
         FILE* out = open_memstream(&buffer, &size);
         {
             AutoPlayer player(host.Context(), static_cast<int>(levels.size()), out);
-            for (int frame = 0; frame < 60 * 60 * 15 && !player.Done() && player.Error().empty(); ++frame) {
+            std::string playError;
+            for (int frame = 0; frame < 60 * 60 * 15 && !player.Done(); ++frame) {
                 clock.Advance(options.frameTime);
                 host.Step();
-                player.Frame();
+                if (!player.Frame(playError)) {
+                    break;
+                }
             }
-            EXPECT_EQ(player.Error(), "");
+            EXPECT_EQ(playError, "");
         }
         std::fclose(out);
         lines.assign(buffer, size);
