@@ -2,19 +2,24 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "truck/BaitView.h"
+#include "truck/CenterOfMass.h"
 #include "truck/CruiseControl.h"
 #include "truck/DisableCarOnCollision.h"
 #include "truck/HeightLoseController.h"
 #include "truck/Joystick.h"
 #include "truck/Joystick2.h"
+#include "truck/LimitRotation.h"
 #include "truck/LoseOnCollision.h"
+#include "truck/ModifyCenterOfMass.h"
 #include "truck/ShowWhenJoystickActivated.h"
 #include "truck/SteeringAngleView.h"
+#include "truck/Suspension.h"
 #include "truck/TruckCollisionDeathController.h"
 #include "truck/TruckController.h"
 #include "truck/TruckExplosionController.h"
 #include "truck/TruckFallController.h"
 #include "truck/TruckView.h"
+#include "truck/WheelView.h"
 
 namespace Quorvane {
 
@@ -33,6 +38,11 @@ void RegisterTruckComponents(Platform::ComponentRegistry& registry) {
     registry.Register<CruiseControl>("CruiseControl");
     registry.Register<SteeringAngleView>("SteeringAngleView");
     registry.Register<ShowWhenJoystickActivated>("ShowWhenJoystickActivated");
+    registry.Register<WheelView>("WheelView");
+    registry.Register<ModifyCenterOfMass>("ModifyCenterOfMass");
+    registry.Register<CenterOfMass>("CenterOfMass");
+    registry.Register<LimitRotation>("LimitRotation");
+    registry.Register<Suspension>("Suspension");
 }
 
 } // namespace Quorvane

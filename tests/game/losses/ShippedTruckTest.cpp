@@ -7,16 +7,21 @@
 #include "platform/json/Json.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "truck/CenterOfMass.h"
 #include "truck/HeightLoseController.h"
+#include "truck/LimitRotation.h"
 #include "truck/TruckCollisionDeathController.h"
 #include "truck/TruckExplosionController.h"
 #include "truck/TruckFallController.h"
+#include "truck/WheelView.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 using namespace TruckTesting;
@@ -97,6 +102,44 @@ TEST_F(ShippedTruckTest, ItCarriesEveryLossComponentAndDrivesWithoutTrippingThem
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
 }
 
+// Every wheel collider has a drawn wheel that sits on it; the truck carries its roll limit and its
+// low centre of mass.
+TEST_F(ShippedTruckTest, ItsWheelsAreDrawnAndItCannotRollOver) {
+    GameObject& root = truck->GetGameObject();
+    const auto* limit = root.GetComponent<Quorvane::LimitRotation>();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_GT(limit->LimitAngle(), 0.0f);
+    const auto* centre = root.GetComponent<Quorvane::CenterOfMass>();
+    ASSERT_NE(centre, nullptr);
+    world.RunFor(2.0f);
+    EXPECT_LT(truck->GetRigidbody()->CenterOfMass().y, 1.0f) << "below the body's own middle";
+
+    std::vector<Quorvane::WheelView*> views;
+    root.GetComponentsInChildren(views);
+    std::vector<const Platform::WheelCollider*> drawn;
+    for (const Quorvane::WheelView* view : views) {
+        ASSERT_NE(view->WheelModel(), nullptr);
+        ASSERT_NE(view->WheelCollider(), nullptr);
+        Vector3 position;
+        Platform::Quaternion rotation;
+        view->WheelCollider()->GetWorldPose(position, rotation);
+        EXPECT_LT(Platform::Math::Distance(view->GetTransform().Position(), position), 1e-4f);
+        EXPECT_NE(view->WheelModel()->GetGameObject().GetComponentInChildren<Platform::MeshRenderer>(),
+                  nullptr)
+            << "a wheel one can see";
+        drawn.push_back(view->WheelCollider());
+    }
+    std::vector<const Platform::WheelCollider*> wheels;
+    for (const auto* list : {&truck->SteeringWheels(), &truck->OtherWheels()}) {
+        for (const auto& wheel : *list) {
+            wheels.push_back(wheel.Get());
+        }
+    }
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(wheels.begin(), wheels.end());
+    EXPECT_EQ(drawn, wheels);
+}
+
 TEST_F(ShippedTruckTest, ItsExplosionShowsTheEffectAndSwapsInTheBurntModel) {
     world.RunFor(2.0f);
     ASSERT_FALSE(Child("Explosion").ActiveSelf());
@@ -115,6 +158,7 @@ TEST_F(ShippedTruckTest, ItsExplosionShowsTheEffectAndSwapsInTheBurntModel) {
     GameObject& root = truck->GetGameObject();
     EXPECT_FALSE(root.GetComponent<Quorvane::TruckFallController>()->Enabled());
     EXPECT_FALSE(root.GetComponent<Quorvane::HeightLoseController>()->Enabled());
+    EXPECT_FALSE(root.GetComponent<Quorvane::LimitRotation>()->Enabled()) << "a wreck may tumble";
 }
 
 class BurntCrateTest : public ShippedTruckTest {
