@@ -5,6 +5,7 @@
 #include "core/CoreComponents.h"
 #include "core/FlowComponents.h"
 #include "core/MainSceneLauncher.h"
+#include "horde/HordeComponents.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -47,6 +48,7 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     RegisterCoreComponents(registry);
     RegisterRoadComponents(registry);
     RegisterTruckComponents(registry);
+    RegisterHordeComponents(registry);
     RegisterFlowComponents(registry);
     RegisterCameraComponents(registry);
     registry.Register<MainSceneLauncher>("MainSceneLauncher");

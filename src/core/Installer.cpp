@@ -11,6 +11,8 @@
 #include "core/TruckExplodeCommand.h"
 #include "core/UserDataService.h"
 #include "core/WinCommand.h"
+#include "horde/HordeService.h"
+#include "horde/ZombieView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "road/ChunkView.h"
@@ -53,13 +55,10 @@ bool InstanceIfMatches(Container& container, Component& component) {
     return true;
 }
 constexpr bool (*SceneInstances[])(Container&, Component&) = {
-    &InstanceIfMatches<Services::LevelsService>,
-    &InstanceIfMatches<Services::PauseService>,
-    &InstanceIfMatches<Services::RoadPathService>,
-    &InstanceIfMatches<Services::CameraService>,
-    &InstanceIfMatches<GameView>,
-    &InstanceIfMatches<Services::PopupService>,
-    &InstanceIfMatches<Services::SpatialService>,
+    &InstanceIfMatches<Services::LevelsService>,   &InstanceIfMatches<Services::PauseService>,
+    &InstanceIfMatches<Services::RoadPathService>, &InstanceIfMatches<Services::HordeService>,
+    &InstanceIfMatches<Services::CameraService>,   &InstanceIfMatches<GameView>,
+    &InstanceIfMatches<Services::PopupService>,    &InstanceIfMatches<Services::SpatialService>,
 };
 
 // Commands: a fresh command for every Create; their parameters go to Execute.
@@ -103,6 +102,7 @@ void Installer::InstallBindings(Container& container, Platform::Scene& mainScene
     for (auto bind : CommandFactories) {
         bind(container);
     }
+    container.BindTemplateFactory<ZombieView>(instantiate);
     container.BindTemplateFactory<ChunkView>(instantiate);
     container.BindTemplateFactory<LevelController>(instantiate);
     container.BindTemplateFactory<RandomLevelController>(instantiate);

@@ -4,6 +4,7 @@
 #include "truck/BaitView.h"
 #include "truck/CenterOfMass.h"
 #include "truck/CruiseControl.h"
+#include "truck/DestroyWhenTooFarFromTruck.h"
 #include "truck/DisableCarOnCollision.h"
 #include "truck/HeightLoseController.h"
 #include "truck/Joystick.h"
@@ -18,6 +19,7 @@
 #include "truck/TruckController.h"
 #include "truck/TruckExplosionController.h"
 #include "truck/TruckFallController.h"
+#include "truck/TruckFollowController.h"
 #include "truck/TruckView.h"
 #include "truck/WheelView.h"
 
@@ -43,6 +45,8 @@ void RegisterTruckComponents(Platform::ComponentRegistry& registry) {
     registry.Register<CenterOfMass>("CenterOfMass");
     registry.Register<LimitRotation>("LimitRotation");
     registry.Register<Suspension>("Suspension");
+    registry.Register<DestroyWhenTooFarFromTruck>("DestroyWhenTooFarFromTruck");
+    registry.Register<TruckFollowController>("TruckFollowController");
 }
 
 } // namespace Quorvane

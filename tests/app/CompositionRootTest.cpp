@@ -57,6 +57,7 @@ TEST_F(CompositionRootTest, TheShippedMainSceneInstallsEveryBinding) {
     EXPECT_EQ(&container.Resolve<GameView>(), &SingleInstances::Get<GameView>());
     EXPECT_TRUE(SingleInstances::Have<Services::RoadPathService>());
     EXPECT_TRUE(SingleInstances::Have<Services::CameraService>());
+    EXPECT_EQ(&container.Resolve<Services::HordeService>(), &SingleInstances::Get<Services::HordeService>());
 
     // Commands: a fresh one per request.
     auto& factory = container.Resolve<Platform::IFactory<Commands::WinCommand>>();
@@ -68,7 +69,7 @@ TEST_F(CompositionRootTest, TheShippedMainSceneInstallsEveryBinding) {
     EXPECT_NE(container.Resolve<Services::TruckService::Settings>().Template(), nullptr);
     EXPECT_EQ(container.Resolve<Services::HordeService::Settings>().MaxHordeSize(), 80);
     EXPECT_FLOAT_EQ(container.Resolve<Services::PizzaService::Settings>().ConnectDistance(), 0.4f);
-    EXPECT_FLOAT_EQ(container.Resolve<ZombieView::Settings>().MinRadius(), 0.0f);
+    EXPECT_FLOAT_EQ(container.Resolve<ZombieView::Settings>().MinRadius(), 0.35f);
 }
 
 TEST_F(CompositionRootTest, LevelScenesLoadedInANormalRunRemoveTheirLauncher) {
