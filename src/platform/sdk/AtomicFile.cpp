@@ -1,16 +1,17 @@
 #include "platform/sdk/AtomicFile.h"
 
-#include <fmt/format.h>
-
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
+#include <fmt/format.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 
@@ -43,6 +44,15 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+std::string TemporaryPrefix(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".tmp-";
+}
+
+bool ProcessIsRunning(long id) {
+    // EPERM: it runs, under another user.
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text, std::string& error) {
@@ -50,7 +60,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text,
     const std::filesystem::path folder = path.parent_path();
     // Hidden, and unique per process and call, so two writers never share a temporary.
     const std::string temporaryName =
-        fmt::format(".{}.tmp-{}-{}", path.filename().string(), ::getpid(), counter.fetch_add(1));
+        fmt::format("{}{}-{}", TemporaryPrefix(path), ::getpid(), counter.fetch_add(1));
     const std::filesystem::path temporary = folder / temporaryName;
 
     const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -82,28 +92,133 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text,
     return true;
 }
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string& error) {
+int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
     std::error_code code;
-    if (!std::filesystem::exists(path, code)) {
-        error = "cannot read '" + path.string() + "': " + (code ? code.message() : "it does not exist");
-        return std::nullopt;
+    std::vector<std::filesystem::path> stale;
+    for (auto it = std::filesystem::directory_iterator(folder, code);
+         !code && it != std::filesystem::directory_iterator(); it.increment(code)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        long writer = 0;
+        const char* digits = name.data() + prefix.size();
+        const auto [end, parsed] = std::from_chars(digits, name.data() + name.size(), writer);
+        if (parsed != std::errc() || end == digits || *end != '-' || writer <= 0) {
+            continue; // not a name this writer makes
+        }
+        // This process writes `path` only after the clean-up, so its own id is a reused one.
+        if (writer == static_cast<long>(::getpid()) || !ProcessIsRunning(writer)) {
+            stale.push_back(it->path());
+        }
     }
-    if (std::filesystem::is_directory(path, code)) {
-        error = "cannot read '" + path.string() + "': it is a folder";
-        return std::nullopt;
+    int removed = 0;
+    for (const std::filesystem::path& temporary : stale) {
+        removed += std::filesystem::remove(temporary, code) ? 1 : 0;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read '" + path.string() + "': " + std::strerror(errno);
-        return std::nullopt;
+    return removed;
+}
+
+bool AppendLine(const std::filesystem::path& path, std::string_view line, std::string& error,
+                bool* repaired) {
+    if (repaired != nullptr) {
+        *repaired = false;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read '" + path.string() + "': read error";
-        return std::nullopt;
+    const auto fail = [&](std::string why) {
+        error = std::move(why);
+        return false;
+    };
+    // Non-blocking: a FIFO in the file's place must not stall the caller.
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return fail(std::strerror(errno));
     }
-    return std::move(content).str();
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return fail("it is not a regular file");
+    }
+    const off_t end = status.st_size;
+    char last = '\n';
+    if (end > 0 && ::pread(descriptor, &last, 1, end - 1) != 1) {
+        last = '\n';
+    }
+    std::string text;
+    text.reserve(line.size() + 2);
+    if (last != '\n') {
+        text += '\n';
+        if (repaired != nullptr) {
+            *repaired = true;
+        }
+    }
+    text.append(line);
+    text += '\n';
+    std::string problem;
+    if (!WriteAll(descriptor, text)) {
+        problem = std::strerror(errno);
+        if (::ftruncate(descriptor, end) != 0) {
+            problem +=
+                fmt::format(" (and cutting the partial line back off failed: {})", std::strerror(errno));
+        }
+    }
+    if (::close(descriptor) != 0 && problem.empty()) {
+        problem = std::strerror(errno);
+    }
+    return problem.empty() || fail(std::move(problem));
+}
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string& error,
+                                        ReadFailure* failure) {
+    const auto fail = [&](ReadFailure kind, std::string_view why) {
+        error = "cannot read '" + path.string() + "': " + std::string(why);
+        if (failure != nullptr) {
+            *failure = kind;
+        }
+        return std::nullopt;
+    };
+    if (failure != nullptr) {
+        *failure = ReadFailure::None;
+    }
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        const int cause = errno;
+        return cause == ENOENT ? fail(ReadFailure::Missing, "it does not exist")
+                               : fail(ReadFailure::Unreadable, std::strerror(cause));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return fail(ReadFailure::NotAFile, "it is a folder");
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return fail(ReadFailure::NotAFile,
+                    S_ISFIFO(status.st_mode) ? "it is a FIFO, not a file" : "it is not a regular file");
+    }
+    // Non-blocking in case a FIFO took the file's place since the check.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return fail(ReadFailure::Unreadable, std::strerror(errno));
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return fail(ReadFailure::NotAFile, "it is not a regular file");
+    }
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got > 0) {
+            content.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int cause = errno;
+            ::close(descriptor);
+            return fail(ReadFailure::Unreadable, std::strerror(cause));
+        }
+    }
+    ::close(descriptor);
+    return content;
 }
 
 } // namespace Platform

@@ -15,9 +15,29 @@ public:
     // False with a message naming the file when any step fails; the target is then unchanged and
     // no temporary file is left behind.
     static bool Write(const std::filesystem::path& path, std::string_view text, std::string& error);
+    // Deletes the temporaries of `path` that a writer killed part way left behind. Those of a
+    // process that is still running are kept: it may be about to rename one. Returns how many went.
+    static int RemoveStaleTemporaries(const std::filesystem::path& path);
+};
+
+// Appends `line` and a newline, whole or not at all: a write cut short (a full disk) is cut back
+// off, so the next line never glues onto a fragment. A file left ending inside a line (by a crash,
+// or a cut-back that itself failed) gets its newline first, and `repaired` says so. False with the
+// cause (without the path) when the line could not be added; a FIFO or folder in the file's place is
+// refused without blocking.
+bool AppendLine(const std::filesystem::path& path, std::string_view line, std::string& error,
+                bool* repaired = nullptr);
+
+// Why ReadTextFile gave nothing.
+enum class ReadFailure {
+    None,
+    Missing,    // nothing at the path
+    NotAFile,   // a folder, a FIFO, a device: never opened, so a FIFO cannot block the caller
+    Unreadable, // there, but opening or reading it failed (permissions, I/O error)
 };
 
 // The whole file, or nothing and a message naming the file ("... does not exist" when missing).
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string& error);
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string& error,
+                                        ReadFailure* failure = nullptr);
 
 } // namespace Platform

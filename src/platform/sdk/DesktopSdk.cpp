@@ -3,10 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/json/JsonObjectWriter.h"
+#include "platform/sdk/AtomicFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace Platform {
@@ -15,6 +13,7 @@ namespace {
 // Real time is a sum of float frame steps; without a little slack a 3 s advertisement would close
 // one frame late.
 constexpr double DueTolerance = 1e-6;
+
 } // namespace
 
 DesktopSdk::DesktopSdk(std::filesystem::path dataFolder) : DesktopSdk(std::move(dataFolder), AdSettings{}) {}
@@ -154,19 +153,16 @@ void DesktopSdk::Schedule(float seconds, std::string_view placement, bool reward
 }
 
 void DesktopSdk::Append(const JsonObjectWriter& line) {
-    const std::string text = line.Dump(false) + "\n";
     std::string problem;
     if (_eventsPath.empty()) {
         problem = "no data folder was given";
-    } else if (std::FILE* file = std::fopen(_eventsPath.c_str(), "ab"); file == nullptr) {
-        problem = std::strerror(errno);
     } else {
-        const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        const bool flushed = std::fflush(file) == 0;
-        const int savedErrno = errno;
-        const bool closed = std::fclose(file) == 0;
-        if (!written || !flushed || !closed) {
-            problem = std::strerror(savedErrno != 0 ? savedErrno : errno);
+        bool repaired = false;
+        AppendLine(_eventsPath, line.Dump(false), problem, &repaired);
+        if (repaired) {
+            Log::WarningFormat("publishing SDK: '{}' ended inside a line (an earlier write was cut short); "
+                               "the next event starts on a new line",
+                               _eventsPath.string());
         }
     }
     if (problem.empty() || _writeFailed) {

@@ -2,6 +2,7 @@
 
 #include "platform/sdk/PersistentDataPath.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -44,11 +45,13 @@ public:
         content << file.rdbuf();
         return content.str();
     }
+    // Sorted, hidden ones included.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(_path)) {
             names.push_back(entry.path().filename().string());
         }
+        std::sort(names.begin(), names.end());
         return names;
     }
 

@@ -3,11 +3,13 @@
 #include "platform/core/Time.h"
 #include "platform/sdk/AtomicFile.h"
 #include "platform/sdk/DesktopSdk.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestWorld.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Platform {
@@ -150,6 +152,54 @@ TEST(DesktopSdk, WriteFailureIsReportedOnceAndTheGameGoesOn) {
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains((folder / "not-created" / "events.jsonl").string()));
     EXPECT_EQ(rewards, 1);
+}
+
+TEST(DesktopSdk, AnAppendCutShortIsTakenBackWhole) {
+    Testing::TempFolder folder;
+    Testing::LogCapture log;
+    DesktopSdk sdk(folder.Path());
+    sdk.Initialise({""});
+    const std::string before = ReadEvents(sdk);
+    {
+        // Room for a part of the next line only, as on a disk that fills up during the write.
+        const Testing::FileSizeLimit limit(before.size() + 12);
+        sdk.TrackLevelCompleted("", 1, 0, R"({"time":42.5,"complete_type":"Normal"})");
+        sdk.TrackLevelStarted(2);
+    }
+    EXPECT_EQ(ReadEvents(sdk), before) << "no fragment is left for the next line to glue onto";
+    EXPECT_TRUE(sdk.HasWriteFailed());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("File too large")) << "the cause is named";
+
+    sdk.TrackLevelStarted(3);
+    EXPECT_EQ(ReadEvents(sdk), before + "{\"call\":\"level_started\",\"level\":3}\n");
+}
+
+TEST(DesktopSdk, ALogEndingInsideALineGetsItsNewlineFirst) {
+    Testing::TempFolder folder;
+    Testing::LogCapture log;
+    // What a run killed in the middle of an append leaves.
+    const std::string fragment = "{\"call\":\"initialise\",\"key_set";
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(folder / "events.jsonl", fragment, error)) << error;
+    DesktopSdk sdk(folder.Path());
+    sdk.TrackLevelStarted(1);
+    sdk.TrackLevelStarted(2);
+    EXPECT_EQ(ReadEvents(sdk), fragment + "\n{\"call\":\"level_started\",\"level\":1}\n" +
+                                   "{\"call\":\"level_started\",\"level\":2}\n");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains("ended inside a line"));
+    EXPECT_FALSE(sdk.HasWriteFailed());
+}
+
+TEST(DesktopSdk, AFifoInPlaceOfTheLogNeverBlocks) {
+    Testing::TempFolder folder;
+    Testing::LogCapture log;
+    ASSERT_EQ(::mkfifo((folder / "events.jsonl").c_str(), 0644), 0);
+    DesktopSdk sdk(folder.Path());
+    sdk.TrackLevelStarted(1); // with no reader, a blocking open would wait here for ever
+    EXPECT_TRUE(sdk.HasWriteFailed());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 TEST(DesktopSdk, WithoutADataFolderRecordsNothingAndSaysSoOnce) {
