@@ -1,5 +1,6 @@
 #include "app/AutoPlayer.h"
 
+#include "app/WorldStateHash.h"
 #include "core/GameContext.h"
 #include "core/GameViewModel.h"
 #include "core/LevelsService.h"
@@ -183,7 +184,8 @@ void AutoPlayer::Finish(const char* result, const char* reason) {
         .Add("time", _stats->TimeSinceLevelStarted())
         .Add("zombies_slain", _stats->ZombieSlain())
         .Add("pizzas", _stats->PizzaCount())
-        .Add("frames", static_cast<std::int64_t>(Platform::Time::FrameCount() - _stateFrame));
+        .Add("frames", static_cast<std::int64_t>(Platform::Time::FrameCount() - _stateFrame))
+        .Add("state_hash", WorldStateHash::Text(WorldStateHash::Of(*_truck, *_stats)));
     std::fprintf(_out, "%s\n", line.Dump(false).c_str());
     std::fflush(_out);
     if (_hands) {

@@ -24,7 +24,7 @@ class TruckService;
 // Plays level after level as a person would: taps the play button of the start screen, lets the
 // truck drive, and after a win or a loss taps the win or lose screen's button. Taps go through
 // the same pointer path as a person's: only a button that is on screen and on top can be hit.
-// Prints one JSON line per finished run.
+// Prints one JSON line per finished run, with the world's state hash as the run ended.
 class AutoPlayer {
 public:
     // The buttons it taps, by their path in the main scene.
