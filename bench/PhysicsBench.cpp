@@ -135,7 +135,7 @@ public:
 private:
     static PhysicsSettings LoadSettings() {
         std::string error;
-        auto settings = PhysicsSettings::Load(QUORVANE_ASSETS_DIR "/physics.json", &error);
+        auto settings = PhysicsSettings::Load(QUORVANE_ASSETS_DIR "/physics.json", error);
         if (!settings) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::abort();

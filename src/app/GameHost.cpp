@@ -56,7 +56,7 @@ bool GameHost::Start(std::string& error) {
 
     const std::filesystem::path assetsDir = _options.ResolveAssetsDir();
     const std::optional<Platform::PhysicsSettings> physics =
-        Platform::PhysicsSettings::Load((assetsDir / "physics.json").string(), &error);
+        Platform::PhysicsSettings::Load((assetsDir / "physics.json").string(), error);
     if (!physics) {
         return false;
     }

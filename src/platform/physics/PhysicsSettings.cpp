@@ -16,12 +16,6 @@ const std::string& EmptyName() {
     return empty;
 }
 
-void SetError(std::string* error, std::string message) {
-    if (error != nullptr) {
-        *error = std::move(message);
-    }
-}
-
 // A JSON pointer segment ("/" and "~" escaped) so that paths in messages can be pasted into tools.
 std::string PathSegment(std::string_view key) {
     std::string out;
@@ -113,10 +107,10 @@ std::uint32_t PhysicsSettings::CollisionMask(int layer) const {
     return ValidLayer(layer) ? _masks[static_cast<std::size_t>(layer)] : 0u;
 }
 
-std::optional<PhysicsSettings> PhysicsSettings::Load(const std::string& path, std::string* error) {
+std::optional<PhysicsSettings> PhysicsSettings::Load(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        SetError(error, fmt::format("{}: cannot open the physics settings file", path));
+        error = fmt::format("{}: cannot open the physics settings file", path);
         return std::nullopt;
     }
     std::ostringstream text;
@@ -125,16 +119,16 @@ std::optional<PhysicsSettings> PhysicsSettings::Load(const std::string& path, st
 }
 
 std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string_view text, std::string_view source,
-                                                      std::string* error) {
+                                                      std::string& error) {
     Json root;
     try {
         root = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        SetError(error, fmt::format("{}: not valid JSON: {}", source, e.what()));
+        error = fmt::format("{}: not valid JSON: {}", source, e.what());
         return std::nullopt;
     }
     auto fail = [&](std::string_view path, std::string_view what) {
-        SetError(error, fmt::format("{}: {}: {}", source, path.empty() ? "/" : path, what));
+        error = fmt::format("{}: {}: {}", source, path.empty() ? "/" : path, what);
         return std::nullopt;
     };
     if (!root.is_object()) {

@@ -41,9 +41,9 @@ public:
     // The layers that a body on `layer` collides with, as a mask; 0 for an out-of-range layer.
     std::uint32_t CollisionMask(int layer) const;
 
-    // Reads the settings file. On failure returns nothing and, when given, sets `error` to a message
-    // that names the file, the JSON path and the problem.
-    static std::optional<PhysicsSettings> Load(const std::string& path, std::string* error = nullptr);
+    // Reads the settings file. On failure returns nothing and sets `error` to a message that names
+    // the file, the JSON path and the problem.
+    static std::optional<PhysicsSettings> Load(const std::string& path, std::string& error);
     // Parses settings text; `source` names it in error messages. The format:
     //   {
     //     "gravity": [0, -9.81, 0],                      optional
@@ -52,7 +52,7 @@ public:
     //   }                                                 (either way round) collides both ways
     // Layers that are never paired collide with nothing.
     static std::optional<PhysicsSettings> Parse(std::string_view text, std::string_view source,
-                                                std::string* error = nullptr);
+                                                std::string& error);
 
 private:
     static bool ValidLayer(int layer) { return layer >= 0 && layer < LayerCount; }

@@ -9,7 +9,7 @@ using Platform::PhysicsSettings;
 
 TEST(PhysicsSettings, ShippedFileNamesTheGameLayersAndWhichOfThemCollide) {
     std::string error;
-    const auto settings = PhysicsSettings::Load(QUORVANE_ASSETS_DIR "/physics.json", &error);
+    const auto settings = PhysicsSettings::Load(QUORVANE_ASSETS_DIR "/physics.json", error);
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->NameToLayer("Default"), 0);
     for (const char* name :
@@ -35,7 +35,7 @@ class PhysicsSettingsErrors : public testing::TestWithParam<BadFile> {};
 
 TEST_P(PhysicsSettingsErrors, NameTheFileThePathAndTheProblem) {
     std::string error;
-    EXPECT_FALSE(PhysicsSettings::Parse(GetParam().text, "test.json", &error));
+    EXPECT_FALSE(PhysicsSettings::Parse(GetParam().text, "test.json", error));
     EXPECT_EQ(error.rfind("test.json: ", 0), 0u) << error;
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
@@ -67,15 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PhysicsSettings, MissingFileIsAnErrorThatNamesIt) {
     std::string error;
-    EXPECT_FALSE(PhysicsSettings::Load("/nonexistent/physics.json", &error));
+    EXPECT_FALSE(PhysicsSettings::Load("/nonexistent/physics.json", error));
     EXPECT_EQ(error, "/nonexistent/physics.json: cannot open the physics settings file");
 }
 
 TEST(PhysicsSettings, PairsCollideBothWaysAndUnpairedLayersWithNothing) {
+    std::string error;
     const auto settings = PhysicsSettings::Parse(
         R"({"layers": {"Default": 0, "A": 3, "B": 7, "Lonely": 9}, "collisions": {"A": ["B"], "B": ["B"]}})",
-        "t");
-    ASSERT_TRUE(settings);
+        "t", error);
+    ASSERT_TRUE(settings) << error;
     EXPECT_TRUE(settings->LayersCollide(3, 7));
     EXPECT_TRUE(settings->LayersCollide(7, 3));
     EXPECT_TRUE(settings->LayersCollide(7, 7));
