@@ -1,5 +1,6 @@
 #include "platform/assets/ComponentRegistry.h"
 
+#include "platform/assets/Spelling.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 
@@ -22,26 +23,6 @@ std::string_view Intern(std::string_view name) {
 
 std::string TypeLabel(const std::type_info& type) {
     return RefType{&type, false, nullptr, nullptr}.Name();
-}
-
-// Edit distance with a cap, for suggestions only.
-std::size_t Distance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) {
-        row[j] = j;
-    }
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                              std::tolower(static_cast<unsigned char>(b[j - 1]));
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 } // namespace
@@ -117,16 +98,8 @@ std::string_view ComponentRegistry::NameOf(const Component& component) const {
 }
 
 std::string_view ComponentRegistry::Closest(std::string_view name) const {
-    std::string_view best;
-    std::size_t bestDistance = std::max<std::size_t>(2, name.size() / 4) + 1;
-    for (const auto& [key, entry] : _entries) {
-        const std::size_t distance = Distance(name, entry.name);
-        if (distance < bestDistance) {
-            best = entry.name;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    const std::vector<std::string_view> names = Names();
+    return Spelling::Closest(name, names);
 }
 
 std::vector<std::string_view> ComponentRegistry::Names() const {

@@ -1,7 +1,10 @@
 #include "platform/assets/JsonFieldReader.h"
 
 #include "platform/assets/JsonPath.h"
+#include "platform/assets/Spelling.h"
+#include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
@@ -51,9 +54,97 @@ std::string EntryNames(std::span<const EnumEntry> entries) {
 JsonFieldReader::JsonFieldReader(const Json& object, std::string_view file, std::string path,
                                  std::vector<std::string>& errors, std::vector<PendingReference>* references)
     : _file(file), _errors(errors), _references(references) {
-    _frames.push_back(Frame{object.is_object() ? &object : nullptr, 0, std::move(path)});
+    _frames.push_back(Frame{object.is_object() ? &object : nullptr, 0, std::move(path), false, false, {}});
     if (!object.is_object()) {
         Fail(_frames.back().path, "expected an object, got " + Describe(object));
+    }
+}
+
+void JsonFieldReader::Allow(std::initializer_list<std::string_view> members) {
+    std::vector<std::string_view>& read = _frames.front().read;
+    read.insert(read.end(), members.begin(), members.end());
+}
+
+void JsonFieldReader::Finish() {
+    while (_frames.size() > 1) {
+        PopFrame();
+    }
+    WarnUnknown(_frames.front());
+}
+
+void JsonFieldReader::WarnUnknown(const Frame& frame) const {
+    if (frame.node == nullptr || frame.isArray || frame.isMap || !frame.node->is_object()) {
+        return;
+    }
+    for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
+        if (std::find(frame.read.begin(), frame.read.end(), it.key()) != frame.read.end()) {
+            continue;
+        }
+        const std::string_view closest = Spelling::Closest(it.key(), frame.read);
+        Log::Warning(JsonPath::Describe(
+            _file, JsonPath::Member(frame.path, it.key()),
+            closest.empty() ? std::string("unknown member, ignored (no field has this name)")
+                            : fmt::format("unknown member, ignored (did you mean '{}'?)", closest)));
+    }
+}
+
+void JsonFieldReader::PushFrame(const Json* node, bool isArray, bool isMap) {
+    _frames.push_back(Frame{node, 0, _valuePath, isArray, isMap, {}});
+}
+
+void JsonFieldReader::PopFrame() {
+    if (_frames.size() > 1) {
+        WarnUnknown(_frames.back());
+        _frames.pop_back();
+    }
+}
+
+void JsonFieldReader::Check(const char* name, FieldCheck check) {
+    const Frame& frame = _frames.back();
+    std::string path;
+    bool inFile = false;
+    if (frame.isArray) {
+        const std::size_t index = frame.next - 1;
+        path = JsonPath::Element(frame.path, index);
+        inFile = frame.node != nullptr && index < frame.node->size();
+    } else if (name != nullptr) {
+        path = JsonPath::Member(frame.path, name);
+        inFile = frame.node != nullptr && frame.node->contains(name);
+    } else {
+        path = frame.path;
+    }
+    PendingCheck pending{std::move(path), inFile, std::move(check)};
+    if (_checks != nullptr) {
+        _checks->push_back(std::move(pending));
+    } else {
+        RunChecks(_file, std::span<const PendingCheck>(&pending, 1), _errors);
+    }
+}
+
+void JsonFieldReader::RunChecks(std::string_view file, std::span<const PendingCheck> checks,
+                                std::vector<std::string>& errors) {
+    // A field with an error of its own (or inside it) kept its default: the rule would only repeat it.
+    auto hasError = [&](const std::string& path) {
+        const std::string prefix = JsonPath::Describe(file, path, "");
+        const std::string_view field(prefix.data(), prefix.size() - 2); // without ": "
+        for (const std::string& error : errors) {
+            if (error.starts_with(field) && error.size() > field.size() &&
+                (error[field.size()] == ':' || error[field.size()] == '/')) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const PendingCheck& pending : checks) {
+        if (hasError(pending.path)) {
+            continue;
+        }
+        if (std::optional<FieldProblem> problem = pending.check()) {
+            const bool whole = problem->element == FieldProblem{}.element;
+            const std::string path = whole ? pending.path : JsonPath::Element(pending.path, problem->element);
+            errors.push_back(JsonPath::Describe(
+                file, path, pending.inFile ? problem->text : problem->text + " (the file does not set it)"));
+        }
     }
 }
 
@@ -74,26 +165,24 @@ void JsonFieldReader::Mismatch(std::string_view expected, const Json& json) {
 
 const Json* JsonFieldReader::Locate(const char* name) {
     Frame& frame = _frames.back();
-    if (frame.node == nullptr) {
-        return nullptr;
-    }
-    if (frame.node->is_array()) {
+    if (frame.isArray) {
         const std::size_t index = frame.next++;
-        if (index >= frame.node->size()) {
-            return nullptr;
-        }
         _valuePath = JsonPath::Element(frame.path, index);
-        return &(*frame.node)[index];
+        return frame.node != nullptr && index < frame.node->size() ? &(*frame.node)[index] : nullptr;
     }
     if (name == nullptr) {
-        return nullptr;
-    }
-    auto it = frame.node->find(name);
-    if (it == frame.node->end()) {
+        _valuePath = frame.path;
         return nullptr;
     }
     _valuePath = JsonPath::Member(frame.path, name);
-    return &*it;
+    if (!frame.isMap) {
+        frame.read.push_back(name);
+    }
+    if (frame.node == nullptr) {
+        return nullptr;
+    }
+    auto it = frame.node->find(name);
+    return it != frame.node->end() ? &*it : nullptr;
 }
 
 bool JsonFieldReader::ReadFloats(const Json& json, float* out, std::size_t count, std::string_view expected) {
@@ -337,21 +426,18 @@ void JsonFieldReader::Reference(const char* name, RefBase& ref, const RefType& t
 
 bool JsonFieldReader::BeginRecord(const char* name) {
     const Json* json = Locate(name);
-    if (json == nullptr) {
-        return false;
-    }
-    if (!json->is_object()) {
+    if (json != nullptr && !json->is_object()) {
         Mismatch("an object", *json);
         return false;
     }
-    _frames.push_back(Frame{json, 0, _valuePath});
+    // A record left out of the file is still walked: its fields keep their values and their rules
+    // are checked.
+    PushFrame(json, false, false);
     return true;
 }
 
 void JsonFieldReader::EndRecord() {
-    if (_frames.size() > 1) {
-        _frames.pop_back();
-    }
+    PopFrame();
 }
 
 std::size_t JsonFieldReader::BeginArray(const char* name, std::size_t size) {
@@ -361,14 +447,32 @@ std::size_t JsonFieldReader::BeginArray(const char* name, std::size_t size) {
         json = nullptr;
     }
     // An absent or broken array keeps its elements: they are visited against an absent frame.
-    _frames.push_back(Frame{json, 0, json != nullptr ? _valuePath : std::string{}});
+    PushFrame(json, true, false);
     return json != nullptr ? json->size() : size;
 }
 
 void JsonFieldReader::EndArray() {
-    if (_frames.size() > 1) {
-        _frames.pop_back();
+    PopFrame();
+}
+
+bool JsonFieldReader::BeginMap(const char* name, std::vector<std::string>& keys) {
+    const Json* json = Locate(name);
+    if (json != nullptr && !json->is_object()) {
+        Mismatch("an object", *json);
+        return false;
     }
+    if (json != nullptr) {
+        keys.clear();
+        for (auto it = json->begin(); it != json->end(); ++it) {
+            keys.push_back(it.key());
+        }
+    }
+    PushFrame(json, false, true);
+    return true;
+}
+
+void JsonFieldReader::EndMap() {
+    PopFrame();
 }
 
 } // namespace Platform

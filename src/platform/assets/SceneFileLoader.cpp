@@ -49,20 +49,6 @@ struct ObjectData {
     }
 };
 
-constexpr std::array ObjectMembers{"name",   "id",        "tag",        "layer",
-                                   "active", "transform", "components", "children"};
-constexpr std::array TransformMembers{"position", "rotation", "euler", "scale"};
-
-template <std::size_t N>
-bool IsOneOf(std::string_view key, const std::array<const char*, N>& names) {
-    for (const char* name : names) {
-        if (key == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 constexpr std::size_t MaxReportedErrors = 20;
 
 } // namespace
@@ -143,19 +129,11 @@ GameObject* SceneFileLoader::BuildObject(const Json& json, const std::string& pa
     }
     ObjectData data;
     JsonFieldReader reader(json, _file, path, _errors);
+    reader.Allow({"components", "children"});
     data.Fields(reader);
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!IsOneOf(it.key(), ObjectMembers)) {
-            Warn(JsonPath::Member(path, it.key()), "unknown member of an object is ignored");
-        }
-    }
+    reader.Finish();
     if (auto transform = json.find("transform"); transform != json.end() && transform->is_object()) {
         const std::string transformPath = JsonPath::Member(path, "transform");
-        for (auto it = transform->begin(); it != transform->end(); ++it) {
-            if (!IsOneOf(it.key(), TransformMembers)) {
-                Warn(JsonPath::Member(transformPath, it.key()), "unknown member of a transform is ignored");
-            }
-        }
         if (transform->contains("rotation") && transform->contains("euler")) {
             Fail(transformPath, "give either \"rotation\" or \"euler\", not both");
         } else if (transform->contains("euler")) {
@@ -259,7 +237,10 @@ void SceneFileLoader::BuildComponents(const Json& json, const std::string& path,
             }
         }
         JsonFieldReader fields(entry, _file, entryPath, _errors, &_references);
+        fields.SetChecks(&_checks);
+        fields.Allow({"type", "enabled"});
         component.Fields(fields);
+        fields.Finish();
     }
 }
 
@@ -290,6 +271,9 @@ bool SceneFileLoader::ResolveReferences() {
         Resolve(pending);
     }
     _references.clear();
+    // Rules see references resolved.
+    JsonFieldReader::RunChecks(_file, _checks, _errors);
+    _checks.clear();
     return Ok();
 }
 
@@ -385,7 +369,9 @@ bool SceneFileLoader::ReadRecord(std::string_view text, const std::function<void
         return false;
     }
     JsonFieldReader reader(document, _file, "", _errors, &_references);
+    reader.SetChecks(&_checks);
     fields(reader);
+    reader.Finish();
     if (!Ok()) {
         return false;
     }

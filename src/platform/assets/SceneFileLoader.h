@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/assets/JsonFieldReader.h"
 #include "platform/assets/PendingReference.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/json/Json.h"
@@ -78,6 +79,7 @@ private:
     AssetLoader _assets;
     std::vector<std::string> _errors;
     std::vector<PendingReference> _references;
+    std::vector<JsonFieldReader::PendingCheck> _checks;
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;
     struct IdEntry {

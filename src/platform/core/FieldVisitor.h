@@ -1,18 +1,21 @@
 #pragma once
 
+#include "platform/core/EnumInfo.h"
+#include "platform/core/FieldRules.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-#include "platform/core/EnumInfo.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Ref.h"
-#include "platform/math/Math.h"
 
 namespace Platform {
 
@@ -42,7 +45,14 @@ struct RefType {
 };
 
 template <class T>
-concept FieldRecord = requires(T& record, class FieldVisitor& visitor) { record.Fields(visitor); };
+struct IsStringMap : std::false_type {};
+template <class V>
+struct IsStringMap<std::map<std::string, V>> : std::true_type {};
+
+template <class T>
+concept FieldRecord = requires(T& record, class FieldVisitor& visitor) {
+    record.Fields(visitor);
+};
 
 // Walks the serialized fields of a component or a settings record. Each type declares its fields
 // once, in `void Fields(FieldVisitor& v)`, as `v("_delay", _delay);`; loading, saving, copying
@@ -50,8 +60,10 @@ concept FieldRecord = requires(T& record, class FieldVisitor& visitor) { record.
 //
 // Supported field types: bool, int, float, std::string, the vector types, Quaternion,
 // enumerations (by member name when they have EnumInfo, else by value), Ref<T>, records (any type
-// with a Fields member) and std::vector of any of these. Array elements are visited with a null
-// name. Extra arguments after the value are markers for tools and have no effect at run time.
+// with a Fields member), std::vector of any of these, and std::map<std::string, T> (an object whose
+// member names are the keys; settings files only). Array elements are visited with a null name.
+// Extra arguments after the value are markers: rules (FieldRules.h), which loaders check, and
+// hints for tools, which have no effect at run time.
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -60,8 +72,13 @@ public:
     virtual bool IsLoading() const = 0;
 
     template <class T, class... Markers>
-    void operator()(const char* name, T& value, const Markers&...) {
+    void operator()(const char* name, T& value, const Markers&... markers) {
         Visit(name, value);
+        if constexpr (sizeof...(Markers) > 0) {
+            if (ChecksRules()) {
+                (AddCheck(name, value, markers), ...);
+            }
+        }
     }
 
     virtual void Value(const char* name, bool& value) = 0;
@@ -83,8 +100,26 @@ public:
     // the caller resizes the vector to it before visiting the elements.
     virtual std::size_t BeginArray(const char* name, std::size_t size) = 0;
     virtual void EndArray() = 0;
+    // A map: `keys` holds the current keys and, for a loader, becomes the file's; each entry is then
+    // visited under its key. By default a map is visited like a record.
+    virtual bool BeginMap(const char* name, std::vector<std::string>& /*keys*/) { return BeginRecord(name); }
+    virtual void EndMap() { EndRecord(); }
+
+    // True for visitors that check the rules declared with the fields (loaders of designer data).
+    virtual bool ChecksRules() const { return false; }
+    // One rule of the field just visited; the visitor runs the check when it suits it.
+    virtual void Check(const char* /*name*/, FieldCheck /*check*/) {}
 
 private:
+    template <class T, class M>
+    void AddCheck(const char* name, const T& value, const M& marker) {
+        if constexpr (std::is_base_of_v<FieldRule, M>) {
+            if (std::optional<FieldCheck> check = MakeFieldCheck(value, marker)) {
+                Check(name, std::move(*check));
+            }
+        }
+    }
+
     template <class T>
     void Visit(const char* name, T& value) {
         if constexpr (std::is_enum_v<T>) {
@@ -102,9 +137,29 @@ private:
                 value.Fields(*this);
                 EndRecord();
             }
-        } else if constexpr (requires { typename T::value_type; value.resize(std::size_t{}); } &&
+        } else if constexpr (IsStringMap<T>::value) {
+            std::vector<std::string> keys;
+            for (const auto& entry : value) {
+                keys.push_back(entry.first);
+            }
+            if (BeginMap(name, keys)) {
+                if (IsLoading()) {
+                    std::erase_if(value, [&keys](const auto& entry) {
+                        return std::find(keys.begin(), keys.end(), entry.first) == keys.end();
+                    });
+                }
+                for (const std::string& key : keys) {
+                    Visit(key.c_str(), value[key]);
+                }
+                EndMap();
+            }
+        } else if constexpr (requires {
+                                 typename T::value_type;
+                                 value.resize(std::size_t{});
+                             } &&
                              !std::is_same_v<T, std::string>) {
-            static_assert(!std::is_same_v<T, std::vector<bool>>, "use std::vector<char> or a record for flags");
+            static_assert(!std::is_same_v<T, std::vector<bool>>,
+                          "use std::vector<char> or a record for flags");
             const std::size_t count = BeginArray(name, value.size());
             if (count != value.size()) {
                 value.resize(count);
