@@ -81,10 +81,6 @@ bool GameHost::Start(std::string& error) {
         error = fmt::format("cannot load scene '{}': {}", first, error);
         return false;
     }
-    if (!_context->Error().empty()) {
-        error = _context->Error();
-        return false;
-    }
     return true;
 }
 

@@ -17,26 +17,30 @@ namespace Quorvane {
 
 GameContext::GameContext(Platform::AssetDatabase& assets, Platform::IPublishingSdk& sdk)
     : _assets(assets), _sdk(sdk) {
-    _built = _assets.SceneBuilt.Subscribe([this](Platform::Scene& scene) { OnSceneBuilt(scene); });
+    _assets.SetSceneBuiltHandler(
+        [this](Platform::Scene& scene, std::string& error) { return OnSceneBuilt(scene, error); });
     _unloaded = Platform::Engine::Current().Scenes().SceneUnloaded.Subscribe(
         [this](Platform::Scene& scene) { OnSceneUnloaded(scene); });
 }
 
-GameContext::~GameContext() = default;
+GameContext::~GameContext() {
+    _assets.SetSceneBuiltHandler({});
+}
 
 bool GameContext::LoadSettings(const std::string& path, std::string& error) {
     return _assets.LoadRecord(path, _settings, &error);
 }
 
-void GameContext::OnSceneBuilt(Platform::Scene& scene) {
+bool GameContext::OnSceneBuilt(Platform::Scene& scene, std::string& error) {
     try {
         if (scene.BuildIndex() == 0) {
             Install(scene);
         }
         InjectScene(scene);
+        return true;
     } catch (const Platform::ResolutionError& e) {
-        _error = fmt::format("{}: {}", scene.Path(), e.what());
-        Platform::Log::Error(_error);
+        error = fmt::format("{}: {}", scene.Path(), e.what());
+        return false;
     }
 }
 

@@ -27,13 +27,13 @@ public:
     // Reads the settings asset; false with a message naming the file and field on failure.
     bool LoadSettings(const std::string& path, std::string& error);
 
-    // Empty unless installing or injecting a scene failed; then it says what and where.
-    const std::string& Error() const { return _error; }
     Platform::Container* GetContainer() const { return _container.get(); }
     const SettingsInstaller& Settings() const { return _settings; }
 
 private:
-    void OnSceneBuilt(Platform::Scene& scene);
+    // Installs the container from the main scene and injects every scene; false (the load fails)
+    // with what and where when a binding cannot be resolved.
+    bool OnSceneBuilt(Platform::Scene& scene, std::string& error);
     void OnSceneUnloaded(Platform::Scene& scene);
     void Install(Platform::Scene& mainScene);
     void InjectScene(Platform::Scene& scene);
@@ -44,8 +44,6 @@ private:
     std::unique_ptr<Platform::Container> _container;
     // The container of a main scene being replaced lives until that scene is gone.
     std::unique_ptr<Platform::Container> _retiring;
-    std::string _error;
-    Platform::Subscription _built;
     Platform::Subscription _unloaded;
 };
 

@@ -263,8 +263,7 @@ bool AssetDatabase::BuildScene(const BuildEntry& entry, Scene& scene, std::strin
     if (!BuildFile(path, text, scene, false, roots, error, {})) {
         return false; // the scene manager destroys what was built
     }
-    SceneBuilt.Raise(scene);
-    return true;
+    return !_sceneBuilt || _sceneBuilt(scene, error);
 }
 
 // --- templates ------------------------------------------------------------------------------

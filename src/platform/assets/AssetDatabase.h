@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/Event.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -98,9 +97,10 @@ public:
     bool ReadText(std::string_view path, std::string& text, std::string& error) const;
     bool WriteText(std::string_view path, std::string_view text, std::string& error) const;
 
-    // Raised once a scene's objects are built and their references resolved, before they wake:
-    // the place to inject dependencies into a loaded scene.
-    Event<Scene&> SceneBuilt;
+    // Called once a scene's objects are built and their references resolved, before they wake:
+    // the place to inject dependencies into a loaded scene. False fails the load with `error`.
+    using SceneBuiltHandler = std::function<bool(Scene& scene, std::string& error)>;
+    void SetSceneBuiltHandler(SceneBuiltHandler handler) { _sceneBuilt = std::move(handler); }
 
 private:
     struct TemplateEntry {
@@ -122,6 +122,7 @@ private:
     std::unordered_map<std::string, TemplateEntry> _templates;
     std::vector<std::string> _templateLoadOrder;
     std::unordered_map<std::string, std::unique_ptr<Object>> _assets;
+    SceneBuiltHandler _sceneBuilt;
 };
 
 } // namespace Platform

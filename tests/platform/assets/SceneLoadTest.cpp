@@ -171,18 +171,32 @@ TEST_F(SceneLoadTest, SingleLoadReplacesEveryLoadedSceneButKeepsTemplates) {
     EXPECT_EQ(assets.LoadTemplate("templates/Crate.json"), crate.Get());
 }
 
-TEST_F(SceneLoadTest, SceneBuiltIsRaisedBeforeAnythingWakes) {
+TEST_F(SceneLoadTest, TheSceneBuiltHandlerRunsBeforeAnythingWakesAndCanFailTheLoad) {
     int raised = 0;
-    auto subscription = assets.SceneBuilt.Subscribe([&](Scene& scene) {
+    bool accept = true;
+    assets.SetSceneBuiltHandler([&](Scene& scene, std::string& error) {
         ++raised;
         EXPECT_EQ(scene.Name(), "Main");
         EXPECT_FALSE(Find(scene, "Truck")->GetComponent<Probe>()->IsAwake());
         EXPECT_TRUE(Find(scene, "Truck")->GetComponent<Spawner>()->_probe)
             << "references are resolved by then";
+        if (!accept) {
+            error = "Main: nothing binds TimerService";
+        }
+        return accept;
     });
     ASSERT_NE(scenes.LoadScene("Main"), nullptr);
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(Find(*scenes.GetSceneByName("Main"), "Truck")->GetComponent<Probe>()->IsAwake());
+
+    accept = false;
+    std::string error;
+    Testing::LogCapture log;
+    EXPECT_EQ(scenes.LoadScene("Main", LoadSceneMode::Single, &error), nullptr);
+    EXPECT_EQ(raised, 2);
+    EXPECT_NE(error.find("nothing binds TimerService"), std::string::npos) << error;
+    EXPECT_EQ(scenes.SceneCount(), 1u) << "the refused copy is not left half-loaded beside the first";
+    assets.SetSceneBuiltHandler({});
 }
 
 TEST_F(SceneLoadTest, ADatabaseDetachesItselfOnlyWhileItIsTheInstalledBuilder) {
