@@ -8,6 +8,7 @@
 #include "platform/assets/SceneFileLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/di/Container.h"
@@ -32,8 +33,23 @@ constexpr std::uint64_t FramesBeforeStart = 45;
 constexpr int FramesInReach = 30;
 // A tap that started nothing is tried again after this long (the screen may have been moving).
 constexpr double RetapSeconds = 2.0;
-// No button to tap for this long means the screens are broken.
+// No button to tap for this long means the screens are broken. The waits above count frames, so
+// the timeout also waits for enough of them: at a frame time near a second they take over a minute.
 constexpr double IdleTimeout = 60.0;
+constexpr std::uint64_t IdleTimeoutFrames = 2 * (FramesBeforeStart + FramesInReach);
+// The lane a run starts aiming for is the player's choice: drawn from the session seed and the run.
+constexpr float StartLaneRange = 0.5f;
+
+float StartLane(std::int32_t seed, int run) {
+    // SplitMix64 of (seed, run): the player's draws never touch the game's generator.
+    std::uint64_t z = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed)) << 32U) +
+                      static_cast<std::uint32_t>(run) + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30U)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27U)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31U;
+    const float unit = static_cast<float>(z >> 40U) / static_cast<float>(1U << 24U); // 0..1
+    return (unit * 2.0f - 1.0f) * StartLaneRange;
+}
 // A run that has not ended by then never will (the longest levels last about a minute).
 constexpr double RunTimeout = 600.0;
 } // namespace
@@ -76,6 +92,9 @@ void AutoPlayer::Begin() {
     _state = State::Running;
     _midrunSeen = false;
     _stateFrame = Platform::Time::FrameCount();
+    if (_hands) {
+        _hands->Aim(StartLane(Platform::Random::SessionSeed(), _finishedRuns));
+    }
 }
 
 bool AutoPlayer::Frame(std::string& error) {
@@ -115,8 +134,9 @@ bool AutoPlayer::Idle(std::uint64_t frame, std::string& error) {
         return true;
     }
     _idleSeconds += step;
+    ++_idleFrames;
     _sincePress += step;
-    if (_idleSeconds > IdleTimeout) {
+    if (_idleSeconds > IdleTimeout && _idleFrames > IdleTimeoutFrames) {
         error = fmt::format("no button to tap: '{}' was not on screen within {} s", _nextButton, IdleTimeout);
         return false;
     }
@@ -196,6 +216,7 @@ void AutoPlayer::Finish(const char* result, const char* reason) {
     _nextButton = won ? WinButtonPath : LoseButtonPath;
     _nextMoment = won ? "win" : "lose";
     _idleSeconds = 0.0;
+    _idleFrames = 0;
     _sincePress = RetapSeconds;
     _state = State::Idle;
     _stateFrame = Platform::Time::FrameCount();

@@ -78,6 +78,7 @@ private:
     const char* _nextMoment = "start";
     Platform::Vector2 _tap{0.0f};
     double _idleSeconds = 0.0;
+    std::uint64_t _idleFrames = 0;
     int _framesInReach = 0;
     double _sincePress = 1e9; // seconds since the last tap
     bool _midrunSeen = false;

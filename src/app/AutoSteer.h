@@ -27,6 +27,8 @@ public:
     // Lifts the finger (end of a run).
     void Release();
     float TargetLane() const { return _targetLane; }
+    // The lane to drive in while it stays clear (the start of a run).
+    void Aim(float lane) { _targetLane = lane; }
 
     // Lateral samples across the road, in road-lane units.
     static constexpr int Samples = 33;

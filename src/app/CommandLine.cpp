@@ -1,29 +1,85 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdlib>
+#include <fmt/format.h>
 
 namespace Quorvane {
+
+namespace {
+
+constexpr float MinFrameTime = 0.001f;
+constexpr float MaxFrameTime = 1.0f;
+
+// An empty value would silently mean the default (the home folder, the build's assets).
+const CLI::Validator NotEmpty(
+    [](const std::string& value) {
+        return value.empty() ? std::string("needs a value; leave the option out to use the default")
+                             : std::string();
+    },
+    "");
+
+// NaN passes any range check and then never advances the clock.
+const CLI::Validator FrameTimeSeconds(
+    [](const std::string& value) {
+        char* end = nullptr;
+        const float seconds = std::strtof(value.c_str(), &end);
+        if (end == value.c_str() || *end != '\0' || !std::isfinite(seconds) || seconds < MinFrameTime ||
+            seconds > MaxFrameTime) {
+            return fmt::format("'{}' is not a number of seconds from {} to {}", value, MinFrameTime,
+                               MaxFrameTime);
+        }
+        return std::string();
+    },
+    "");
+
+const CLI::Validator AtLeastOneRun(
+    [](const std::string& value) {
+        char* end = nullptr;
+        const long runs = std::strtol(value.c_str(), &end, 10);
+        return end != value.c_str() && *end == '\0' && runs >= 1
+                   ? std::string()
+                   : fmt::format("'{}' plays no run; give 1 or more", value);
+    },
+    ">= 1");
+
+} // namespace
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
     CLI::App app{"Quorvane: a pizza truck, a road and a horde"};
     app.add_flag("--version", version, "Print the version and exit");
     app.add_flag("--headless", headless, "Run the game loop without a window");
     app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--frame-time", frameTime, "Headless: seconds per frame (default 1/60)")
-        ->check(CLI::Range(0.001f, 1.0f));
+    app.add_option("--frame-time", frameTime,
+                   "Headless (and window captures): seconds per frame, 0.001 to 1 (default 1/60)")
+        ->check(FrameTimeSeconds);
     app.add_option("--capture", capture,
-                   "Window: write the last frame to this PNG file, stepping a fixed --frame-time per frame");
+                   "Window: write the last frame to this PNG file, stepping a fixed --frame-time per frame")
+        ->check(NotEmpty);
     app.add_option(
-        "--capture-dir", captureDir,
-        "Window with --autoplay: write start.png, midrun.png, win.png and lose.png into this folder, "
-        "stepping a fixed --frame-time per frame");
-    app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)");
-    app.add_option("--data-dir", dataDir, "Folder for the progress file and event log");
-    app.add_option("--seed", seed, "Seed of the random generator");
-    app.add_option("--level", level, "Start from this level scene");
-    app.add_option("--levels", levels, "Headless: play this many level runs, then exit")
-        ->check(CLI::NonNegativeNumber);
+           "--capture-dir", captureDir,
+           "Window with --autoplay: write start.png, midrun.png, win.png and lose.png into this folder, "
+           "stepping a fixed --frame-time per frame")
+        ->check(NotEmpty);
+    app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)")
+        ->check(NotEmpty);
+    app.add_option("--data-dir", dataDir,
+                   "Folder for the progress file and event log (default: QUORVANE_DATA_DIR, else "
+                   "$XDG_DATA_HOME/Quorvane/Quorvane)")
+        ->check(NotEmpty);
+    app.add_option(
+        "--seed", seed,
+        "Seed of every random draw (default 0): the road's bends (each level is laid out from seed + "
+        "its number), the horde's draws and the automatic player's choice of lane. The same seed gives "
+        "the same run. Baked level scenes keep their chunks (bake uses the authoring file's seed).");
+    app.add_option("--level", level, "Start from this level scene")->check(NotEmpty);
+    auto* levelsOption =
+        app.add_option(
+               "--levels", levels,
+               "With --autoplay: finished runs to play, then exit (headless default 1; the window plays "
+               "on until closed)")
+            ->check(AtLeastOneRun);
     auto* autoplayOption = app.add_option("--autoplay", autoplayMode,
                                           "Let the automatic player play (--autoplay=idle never steers)");
     autoplayOption->expected(0, 1)->check(CLI::IsMember({"", "idle"}));
@@ -36,6 +92,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         app.parse(argc, argv);
         bake = bakeCommand->parsed();
         autoplay = autoplayOption->count() > 0;
+        if (headless && autoplay && levelsOption->count() == 0) {
+            levels = 1; // headless play that played nothing would end at once, having done nothing
+        }
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }

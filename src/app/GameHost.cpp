@@ -32,7 +32,8 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Start(std::string& error) {
-    Platform::Random::InitState(_options.seed.value_or(0));
+    Platform::Random::SetSessionSeed(_options.seed.value_or(0));
+    Platform::Random::InitState(Platform::Random::SessionSeed());
     MainSceneLauncher::ResetSession();
     ComponentTable::RegisterAll(Platform::ComponentRegistry::Global());
 

@@ -36,7 +36,7 @@ void RoadService::Regenerate() {
         _sections.push_back(Section{0.0f, 1.0f, 0.0f});
         return;
     }
-    Platform::Random::InitState(_levelsService.VisibleCurrentLevel());
+    Platform::Random::InitState(Platform::Random::SessionSeeded(_levelsService.VisibleCurrentLevel()));
     if (!UsableLengths(_settings.MinStraightLength(), _settings.MaxStraightLength()) ||
         !UsableLengths(_settings.MinBendLength(), _settings.MaxBendLength())) {
         Platform::Log::Error(

@@ -13,8 +13,9 @@ class StatService;
 
 // The horizontal bend of the road. The road is built straight; at every level start this cuts the
 // run's progress 0..1 into straights and left and right bends, drawn from the global random
-// generator seeded with the level number, so a level always gets the same layout (the first three
-// levels are straight). The camera writes BendH into the world's shaders every frame.
+// generator seeded with the level number plus the session seed (--seed), so a level always gets the
+// same layout for a seed (the first three levels are straight). The camera writes BendH into the world's
+// shaders every frame.
 class RoadService {
 public:
     class Settings {

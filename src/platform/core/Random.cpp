@@ -35,13 +35,38 @@ Generator& Global() {
     static Generator generator;
     return generator;
 }
+
+std::int32_t& SessionSeedStorage() {
+    static std::int32_t seed = 0;
+    return seed;
+}
 } // namespace
 
-void Random::InitState(std::int32_t seed) { Global().Seed(seed); }
-std::uint32_t Random::NextUInt() { return Global().Next(); }
-std::uint64_t Random::DrawCount() { return Global().draws; }
-Random::State Random::GetState() { return Global().state; }
-void Random::SetState(const State& state) { Global().state = state; }
+void Random::InitState(std::int32_t seed) {
+    Global().Seed(seed);
+}
+void Random::SetSessionSeed(std::int32_t seed) {
+    SessionSeedStorage() = seed;
+}
+std::int32_t Random::SessionSeed() {
+    return SessionSeedStorage();
+}
+std::int32_t Random::SessionSeeded(std::int32_t seed) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) +
+                                     static_cast<std::uint32_t>(SessionSeedStorage()));
+}
+std::uint32_t Random::NextUInt() {
+    return Global().Next();
+}
+std::uint64_t Random::DrawCount() {
+    return Global().draws;
+}
+Random::State Random::GetState() {
+    return Global().state;
+}
+void Random::SetState(const State& state) {
+    Global().state = state;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (minInclusive == maxExclusive) {
@@ -57,7 +82,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive - static_cast<std::int64_t>(r % span));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
+float Random::Value() {
+    return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     const float t = Value();
@@ -77,6 +104,8 @@ Vector3 Random::OnUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-Vector3 Random::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vector3 Random::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
 } // namespace Platform

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/math/Math.h"
+
+#include <cstdint>
 
 namespace Platform {
 
@@ -11,6 +11,12 @@ namespace Platform {
 class Random {
 public:
     static void InitState(std::int32_t seed);
+    // The seed the program runs with (--seed; 0 unless set). Parts that re-seed the generator for a
+    // layout of their own add it to their seed, so one seed changes every layout.
+    static void SetSessionSeed(std::int32_t seed);
+    static std::int32_t SessionSeed();
+    // `seed` + SessionSeed, wrapping instead of overflowing.
+    static std::int32_t SessionSeeded(std::int32_t seed);
     static std::uint32_t NextUInt();
     static int Range(int minInclusive, int maxExclusive);
     static float Range(float minInclusive, float maxInclusive);

@@ -177,6 +177,26 @@ TEST_F(RoadServiceTest, TheGeneratorIsSeededWithTheShownLevelNumberAndDrawsTwoOr
     EXPECT_TRUE(SameState(Platform::Random::GetState(), after)) << "seed 4 for level index 3";
 }
 
+TEST_F(RoadServiceTest, TheSessionSeedShiftsEveryLayoutAndZeroKeepsTheShippedOnes) {
+    StartLevel(3);
+    const std::vector<Section> shipped = road->Sections();
+    Platform::Random::SetSessionSeed(7);
+    StartLevel(3);
+    const std::vector<Section> seeded = road->Sections();
+    const std::uint64_t draws = Platform::Random::DrawCount();
+    const Platform::Random::State after = Platform::Random::GetState();
+    StartLevel(3);
+    EXPECT_EQ(road->Sections(), seeded) << "the same seed, the same layout";
+    Platform::Random::SetSessionSeed(0);
+    EXPECT_NE(seeded, shipped);
+
+    Platform::Random::InitState(7 + 4);
+    for (std::uint64_t i = 0; i < draws; ++i) {
+        Platform::Random::NextUInt();
+    }
+    EXPECT_TRUE(SameState(Platform::Random::GetState(), after)) << "seed 7 plus the shown level number 4";
+}
+
 // Pins the layout itself: a change of the generator or of the draw order moves every level's bends,
 // so it has to be deliberate.
 TEST_F(RoadServiceTest, LevelIndexThreeKeepsItsLayout) {
