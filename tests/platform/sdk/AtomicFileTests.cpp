@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Platform {
@@ -91,6 +92,33 @@ TEST(ReadTextFile, MissingFileAndFolderAreErrorsNamingThePath) {
     EXPECT_NE(error.find("does not exist"), std::string::npos) << error;
     EXPECT_FALSE(ReadTextFile(folder.Path(), error).has_value());
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+TEST(ReadTextFile, SaysWhyItGaveNothingWithoutOpeningAFifo) {
+    Testing::TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder / "folder");
+    const struct {
+        const char* name;
+        ReadFailure failure;
+        const char* message;
+    } cases[] = {
+        {"absent", ReadFailure::Missing, "does not exist"},
+        // Opening a FIFO for reading waits for a writer: the call would never return.
+        {"fifo", ReadFailure::NotAFile, "it is a FIFO"},
+        {"folder", ReadFailure::NotAFile, "it is a folder"},
+        {"absent/below", ReadFailure::Missing, "does not exist"},
+        {"fifo/below", ReadFailure::Unreadable, "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        ReadFailure failure = ReadFailure::None;
+        EXPECT_FALSE(ReadTextFile(folder / c.name, error, &failure).has_value());
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_NE(error.find((folder / c.name).string()), std::string::npos) << error;
+    }
 }
 
 } // namespace
