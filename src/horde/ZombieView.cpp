@@ -189,11 +189,17 @@ void ZombieView::LateUpdate() {
     Platform::PhysicsWorld* physics = Platform::PhysicsWorld::CurrentOrNull();
     const float gravity = physics != nullptr ? physics->Gravity().y : -9.81f;
     _ySpeed += gravity * deltaTime;
-    if (Grounded()) {
+    // Rising ground carries the body up at least as fast as it rises. Only rising: on level ground
+    // the same rule would hold a body that comes down within the grounded band in the air.
+    if (Grounded() && _yPos > _lastYPos) {
         _ySpeed = std::max((_yPos - _lastYPos) / deltaTime, _ySpeed);
     }
     _ySpeed = std::min(_ySpeed, _settings->Jumping().MaxYSpeed());
-    const float height = std::max(_yPos, visual->LocalPosition().y + _ySpeed * deltaTime);
+    const float fallen = visual->LocalPosition().y + _ySpeed * deltaTime;
+    const float height = std::max(_yPos, fallen);
+    if (fallen <= _yPos && _ySpeed < 0.0f) {
+        _ySpeed = 0.0f; // landed: a later step off a ledge falls from rest
+    }
     visual->SetLocalPosition(Platform::Vector3(0.0f, height, 0.0f));
     _lastYPos = _yPos;
 }

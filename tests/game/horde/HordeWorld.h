@@ -39,7 +39,7 @@ protected:
             "_addToHordeDistance": 4, "_aggro": {"_safeTime": 3, "_aggroSpeed": 15, "_safeSpeed": 17,
             "_targetingDuration": 2, "_jumpDuration": 0.5, "_explosionDelay": 1.5}})");
         LossTesting::ReadFields(zombieSettings, R"({"_minRadius": 0.3, "_maxRadius": 0.3,
-            "_running": {"_speed": 6, "_rotationSpeed": 10, "_skew": [1, 1]},
+            "_running": {"_groundMask": 2, "_speed": 6, "_rotationSpeed": 10, "_skew": [1, 1]},
             "_jumping": {"_mask": 64, "_maxYSpeed": 5, "_pursuitMultiplier": 0.2},
             "_death": {"_mask": 4, "_afterDeathLayer": 5}})");
         container.BindInstance(hordeSettings);
