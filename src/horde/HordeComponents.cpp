@@ -7,6 +7,7 @@
 #include "horde/RagDollController.h"
 #include "horde/TriggerDetector.h"
 #include "horde/ZombieAttachPoint.h"
+#include "horde/ZombieBodyAnimation.h"
 #include "horde/ZombieView.h"
 #include "platform/assets/ComponentRegistry.h"
 
@@ -19,6 +20,7 @@ void RegisterHordeComponents(Platform::ComponentRegistry& registry) {
     registry.Register<HordePack>("HordePack");
     registry.Register<ZombieView>("ZombieView");
     registry.Register<TriggerDetector>("TriggerDetector");
+    registry.Register<ZombieBodyAnimation>("ZombieBodyAnimation");
     registry.Register<RagDollController>("RagDollController");
     registry.Register<ZombieAttachPoint>("ZombieAttachPoint");
 }

@@ -25,7 +25,7 @@ using Testing::FieldSetter;
 using Testing::SetField;
 
 constexpr int GroundLayer = 1;
-constexpr int TruckLayer = 2; // in the death mask
+constexpr int TruckLayer = 2;    // in the death mask
 constexpr int ObstacleLayer = 6; // in the jump mask
 constexpr int RagdollLayer = 5;
 
@@ -111,8 +111,8 @@ protected:
 TEST_F(ZombieTest, AZombieInTheHordeFollowsTheGroundAndIsCarriedUpARisingOne) {
     ASSERT_TRUE(SetField(zombieSettings, "_jumping._maxYSpeed", 8.0f));
     HordeSection& section = Section(0.0f, TruckZ - 4.0f, 4.0f, 4.0f);
-    Platform::BoxCollider& ground = Block("Ground", GroundLayer, Vector3(0.0f, -0.5f, TruckZ - 4.0f),
-                                          Vector3(20.0f, 1.0f, 20.0f));
+    Platform::BoxCollider& ground =
+        Block("Ground", GroundLayer, Vector3(0.0f, -0.5f, TruckZ - 4.0f), Vector3(20.0f, 1.0f, 20.0f));
     Body zombie = Make(0.0f, TruckZ - 4.0f);
     section.AddZombie(*zombie.view, section.PlanarPosition());
     Run(1.0f);
@@ -172,7 +172,8 @@ TEST_F(ZombieTest, KillsByNoZombieStatsCollidersAndOfZombiesBehindTheOriginAreNo
     Body behind = Make(2.0f, -5.0f);
     Frame();
     EXPECT_EQ(stats.ZombieTotal(), 1);
-    Platform::BoxCollider& wall = Block("Wall", TruckLayer, Vector3(0, 0, 40), Vector3(1.0f), "NoZombieStats");
+    Platform::BoxCollider& wall =
+        Block("Wall", TruckLayer, Vector3(0, 0, 40), Vector3(1.0f), "NoZombieStats");
     Platform::BoxCollider& bumper = Block("Bumper", TruckLayer, Vector3(0, 0, 40), Vector3(1.0f));
     Touch(tagged, wall);
     Touch(behind, bumper);
@@ -239,10 +240,12 @@ TEST_F(AttachPointTest, TheLeapClosesHorizontallyAtAConstantRateAndVerticallyEar
     EXPECT_NEAR(p.x, 2.0f * 0.8f, 1e-4f);
     EXPECT_NEAR(p.y, -2.0f * (1.0f - std::sin(0.2f * Platform::Math::Pi / 2.0f)), 1e-4f);
     Run(1.0f);
-    EXPECT_NEAR(Platform::Math::Distance(zombie.view->GetTransform().Position(), point->GetTransform().Position()),
-                0.0f, 1e-5f);
-    EXPECT_NEAR(Platform::Math::Angle(zombie.view->GetTransform().LocalRotation(), Platform::Math::Identity()),
-                0.0f, 0.01f);
+    EXPECT_NEAR(
+        Platform::Math::Distance(zombie.view->GetTransform().Position(), point->GetTransform().Position()),
+        0.0f, 1e-5f);
+    EXPECT_NEAR(
+        Platform::Math::Angle(zombie.view->GetTransform().LocalRotation(), Platform::Math::Identity()), 0.0f,
+        0.01f);
     EXPECT_TRUE(point->Filled()) << "holding";
 
     Platform::Destroy(zombie.view->GetGameObject());
@@ -351,7 +354,10 @@ TEST_F(HordeTest, DestroyWhenTooFarFromTruckRemovesWhatTheTruckLeftBehind) {
         bool whenForward;
         bool stays;
     };
-    const Case cases[] = {{30.0f, false, true}, {30.5f, false, false}, {-5.0f, false, true}, {-0.5f, true, false},
+    const Case cases[] = {{30.0f, false, true},
+                          {30.5f, false, false},
+                          {-5.0f, false, true},
+                          {-0.5f, true, false},
                           {5.0f, true, true}};
     std::vector<Platform::Ref<GameObject>> objects;
     for (const Case& c : cases) {

@@ -3,6 +3,9 @@
 #include "core/LoseCommand.h"
 #include "core/TruckExplodeCommand.h"
 #include "game/truck/TruckScene.h"
+#include "horde/HordeComponents.h"
+#include "horde/HordeService.h"
+#include "horde/ZombieView.h"
 #include "platform/core/Time.h"
 #include "platform/json/Json.h"
 #include "platform/render/MeshRenderer.h"
@@ -70,6 +73,11 @@ protected:
         GameObject& services = GameObject::Create("CameraServices");
         services.SetActive(false);
         container.BindInstance(services.AddComponent<Quorvane::Services::CameraService>());
+        // The template's horde sections register with the horde.
+        Quorvane::RegisterHordeComponents(registry);
+        container.BindInstance(hordeSettings);
+        container.BindInstance(zombieSettings);
+        container.BindInstance(services.AddComponent<Quorvane::Services::HordeService>());
         container.BindIFactory<Quorvane::Commands::LoseCommand>();
         container.BindIFactory<Quorvane::Commands::TruckExplodeCommand>();
         ASSERT_TRUE(Load(TruckSettings(), templateText));
@@ -80,6 +88,8 @@ protected:
     GameObject& Child(const char* name) { return truck->GetTransform().Find(name)->GetGameObject(); }
 
     TruckView* truck = nullptr;
+    Quorvane::Services::HordeService::Settings hordeSettings;
+    Quorvane::ZombieView::Settings zombieSettings;
     Testing::LogCapture log;
 };
 

@@ -1,0 +1,165 @@
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "core/GameContext.h"
+#include "core/GameViewModel.h"
+#include "core/MainSceneLauncher.h"
+#include "core/PauseService.h"
+#include "horde/HordeService.h"
+#include "horde/ZombieAttachPoint.h"
+#include "horde/ZombieView.h"
+#include "platform/core/Clock.h"
+#include "platform/core/GameObject.h"
+#include "platform/di/Container.h"
+#include "platform/sdk/DesktopSdk.h"
+#include "truck/TruckService.h"
+#include "truck/TruckView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// The shipped game with the horde: zombies from the shipped template chase the shipped truck in its
+// sections; a slow truck is caught, a fast one never is.
+namespace {
+namespace fs = std::filesystem;
+using namespace Quorvane;
+using GearsMode = TruckView::GearsModeType;
+
+class HordeRunTest : public ::testing::Test {
+protected:
+    HordeRunTest()
+        : data(fs::temp_directory_path() /
+               ("quorvane-horde-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        options.headless = true;
+        options.dataDir = data.string();
+    }
+    ~HordeRunTest() override { fs::remove_all(data); }
+
+    void SetUp() override {
+        host.emplace(options, clock);
+        std::string error;
+        ASSERT_TRUE(host->Start(error)) << error;
+        MainSceneLauncher::SetActiveForTests(false);
+        Platform::Container& container = *host->Context().GetContainer();
+        game = &container.Resolve<GameViewModel>();
+        horde = &container.Resolve<Services::HordeService>();
+        trucks = &container.Resolve<Services::TruckService>();
+        pause = &container.Resolve<Services::PauseService>();
+        subscriptions.push_back(game->Lose.Subscribe([this] { ++losses; }));
+        subscriptions.push_back(game->Win.Subscribe([this] { ++wins; }));
+        game->StartCurrentLevel();
+        // Launched: the truck has left its start brake.
+        ASSERT_TRUE(StepUntil(
+            [this] {
+                return trucks->Truck() != nullptr && trucks->Truck()->TargetGears() == GearsMode::Gears2;
+            },
+            20.0f));
+    }
+
+    void Step() {
+        clock.Advance(options.frameTime);
+        host->Step();
+    }
+    template <class Condition>
+    bool StepUntil(Condition condition, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / options.frameTime); ++i) {
+            if (condition()) {
+                return true;
+            }
+            Step();
+        }
+        return condition();
+    }
+
+    // The zombies run in the truck's rear section, behind it.
+    void SpawnBehindTheTruck(int count) {
+        const Platform::Vector3 at = trucks->TruckPosition();
+        horde->Spawn(count, Platform::Vector2(at.x, at.z - 6.0f), 2.0f);
+    }
+
+    int FilledPoints() const {
+        std::vector<ZombieAttachPoint*> points;
+        trucks->Truck()->GetGameObject().GetComponentsInChildren(points);
+        int filled = 0;
+        for (const ZombieAttachPoint* point : points) {
+            filled += point->Filled() ? 1 : 0;
+        }
+        return filled;
+    }
+
+    std::vector<std::string> FailReasons() {
+        std::vector<std::string> reasons;
+        std::ifstream in(host->Sdk().EventsPath());
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json event = nlohmann::json::parse(line);
+            if (event["call"] == "level_failed") {
+                reasons.push_back(nlohmann::json::parse(event["extra"].get<std::string>())["fail_reason"]);
+            }
+        }
+        return reasons;
+    }
+
+    fs::path data;
+    CommandLine options;
+    Platform::ManualClock clock;
+    std::optional<GameHost> host;
+    GameViewModel* game = nullptr;
+    Services::HordeService* horde = nullptr;
+    Services::TruckService* trucks = nullptr;
+    Services::PauseService* pause = nullptr;
+    std::vector<Platform::Subscription> subscriptions;
+    int losses = 0;
+    int wins = 0;
+};
+
+TEST_F(HordeRunTest, TheTruckTemplateBringsItsSectionsAndAttachPoints) {
+    EXPECT_EQ(horde->SectionCount(), 4u);
+    std::vector<ZombieAttachPoint*> points;
+    trucks->Truck()->GetGameObject().GetComponentsInChildren(points);
+    EXPECT_EQ(points.size(), 6u);
+}
+
+TEST_F(HordeRunTest, ASlowTruckIsCaughtAndLostAsSlowExactlyOnce) {
+    SpawnBehindTheTruck(12);
+    ASSERT_EQ(horde->Count(), 12);
+    trucks->Truck()->SetGears(GearsMode::Brake);
+    ASSERT_TRUE(StepUntil([this] { return horde->IsAggro(); }, 5.0f));
+    ASSERT_TRUE(StepUntil([this] { return horde->Charging(); }, 3.0f));
+    ASSERT_TRUE(StepUntil([this] { return FilledPoints() > 0; }, 1.0f)) << "zombies leap onto the truck";
+    ASSERT_TRUE(StepUntil([this] { return losses > 0; }, 10.0f));
+    for (int i = 0; i < 300; ++i) {
+        Step();
+    }
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(FailReasons(), std::vector<std::string>{"Slow"});
+
+    // What the lost level left behind is gone before the next truck drives.
+    game->StartCurrentLevel();
+    const Platform::Ref<TruckView> lost(trucks->Truck());
+    ASSERT_TRUE(
+        StepUntil([&] { return trucks->Truck() != nullptr && trucks->Truck() != lost.Get(); }, 20.0f));
+    EXPECT_EQ(horde->Count(), 0);
+}
+
+TEST_F(HordeRunTest, ATruckAboveSafeSpeedIsNeverTargeted) {
+    ASSERT_TRUE(StepUntil([this] { return trucks->Velocity() > 18.0f; }, 10.0f));
+    SpawnBehindTheTruck(12);
+    bool aggro = false;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            aggro = aggro || horde->IsAggro();
+            return wins > 0;
+        },
+        120.0f));
+    EXPECT_FALSE(aggro);
+    EXPECT_EQ(losses, 0);
+    EXPECT_TRUE(FailReasons().empty());
+}
+
+} // namespace
