@@ -1,6 +1,8 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/FieldVisitor.h"
+#include "platform/physics/BodyRecord.h"
+#include "platform/physics/ColliderRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -11,16 +13,29 @@ namespace Platform {
 Collider::Collider() = default;
 
 Collider::~Collider() {
-    if (_world != nullptr) {
-        _world->RemoveCollider(*this);
+    if (PhysicsWorld* world = World()) {
+        world->RemoveCollider(*this);
     }
+}
+
+PhysicsWorld* Collider::World() const {
+    return PhysicsWorld::Find(_record.world);
+}
+
+ColliderRecord* Collider::Record() const {
+    return PhysicsWorld::FindCollider(_record);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    const ColliderRecord* record = Record();
+    return record != nullptr && record->body != nullptr ? record->body->owner : nullptr;
 }
 
 void Collider::SetTrigger(bool trigger) {
     if (trigger == _isTrigger) {
         return;
     }
-    PhysicsWorld* world = _world;
+    PhysicsWorld* world = World();
     if (world != nullptr) {
         world->RemoveCollider(*this);
     }
@@ -36,8 +51,8 @@ void Collider::SetCenter(const Vector3& center) {
 }
 
 void Collider::ShapeChanged() {
-    if (_world != nullptr) {
-        _world->RebuildCollider(*this);
+    if (PhysicsWorld* world = World()) {
+        world->RebuildCollider(*this);
     }
 }
 
@@ -52,14 +67,14 @@ void Collider::Fields(FieldVisitor& v) {
 
 void Collider::OnEnable() {
     PhysicsWorld* world = PhysicsWorld::CurrentOrNull();
-    if (world != nullptr && _world == nullptr) {
+    if (world != nullptr && World() == nullptr) {
         world->AddCollider(*this);
     }
 }
 
 void Collider::OnDisable() {
-    if (_world != nullptr) {
-        _world->RemoveCollider(*this);
+    if (PhysicsWorld* world = World()) {
+        world->RemoveCollider(*this);
     }
 }
 
@@ -68,17 +83,16 @@ void Collider::OnDestroy() {
 }
 
 void Collider::OnValidate() {
-    if (PhysicsWorld* world = _world) {
+    if (PhysicsWorld* world = World()) {
         world->RemoveCollider(*this);
         world->AddCollider(*this);
     }
 }
 
-bool Collider::BuildShape(const Vector3& scale) {
-    _shape = CreateShape(scale);
-    _shapeScale = scale;
-    _shapeDirty = false;
-    return _shape != nullptr;
+void Collider::BuildShape(ColliderRecord& record, const Vector3& scale) const {
+    record.shape = CreateShape(scale);
+    record.shapeScale = scale;
+    record.shapeDirty = false;
 }
 
 } // namespace Platform

@@ -2,11 +2,11 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/math/Math.h"
+#include "platform/physics/PhysicsHandle.h"
 
 #include <cstdint>
 #include <memory>
 
-class btCollisionObject;
 class btCollisionShape;
 
 namespace Platform {
@@ -14,6 +14,7 @@ namespace Platform {
 class FieldVisitor;
 class PhysicsWorld;
 class Rigidbody;
+struct ColliderRecord;
 
 // A shape on a game object. A collider below a rigid body (on its object or on a child) is part of
 // that body's compound shape; one with no rigid body above it is static. A trigger detects overlaps
@@ -33,8 +34,8 @@ public:
     void SetCenter(const Vector3& center);
 
     // The rigid body this collider belongs to, or null when static or not in a world.
-    Rigidbody* AttachedRigidbody() const { return _body; }
-    bool IsInWorld() const { return _world != nullptr; }
+    Rigidbody* AttachedRigidbody() const;
+    bool IsInWorld() const { return Record() != nullptr; }
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -57,30 +58,20 @@ protected:
     void ShapeChanged();
     // `_center`, for colliders that declare their own fields.
     void CenterField(FieldVisitor& v);
-    PhysicsWorld* World() const { return _world; }
+    PhysicsWorld* World() const;
+    // The world's record of this collider; null outside a world.
+    ColliderRecord* Record() const;
 
 private:
     friend class PhysicsWorld;
-    friend class Rigidbody;
     friend class ContactEvents;
 
-    bool BuildShape(const Vector3& scale);
+    // For the world.
+    void SetRecord(const PhysicsHandle& record) { _record = record; }
+    // Builds the record's shape at the given absolute scale of the object.
+    void BuildShape(ColliderRecord& record, const Vector3& scale) const;
 
-    PhysicsWorld* _world = nullptr;
-    Rigidbody* _body = nullptr;
-    std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<btCollisionObject> _object; // own object when static or a trigger
-    Vector3 _shapeScale{1.0f};
-    std::uint32_t _serial = 0;    // changes every time the collider joins a world; 0 outside
-    std::size_t _worldIndex = 0;  // slot in the world's collider list
-    int _childIndex = -1;         // slot in the body's compound; -1 when not in one
-    Vector3 _childPosition{0.0f}; // centre in the body object's unscaled frame
-    Quaternion _childRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    float _childVolume = 0;
-    bool _shapeDirty = false;
-    std::uint64_t _syncedVersion = 0;   // transform version at the last sync
-    std::uint64_t _relativeVersion = 0; // transform version minus the body's, for compound children
-    int _syncedLayer = 0;
+    PhysicsHandle _record;
 
     bool _isTrigger = false;
     Vector3 _center{0.0f};

@@ -1,8 +1,10 @@
 #include "platform/physics/ContactEvents.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderRecord.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -67,30 +69,30 @@ void ContactEvents::ReadManifold(const btPersistentManifold& manifold) {
         return;
     }
     pair.contactCount = static_cast<std::uint32_t>(_contacts.size()) - pair.firstContact;
-    pair.key = (std::uint64_t{pair.a->_serial} << 32u) | pair.b->_serial;
+    pair.key = (std::uint64_t{pair.serialA} << 32u) | pair.serialB;
     pair.handleA = pair.a->Handle();
     pair.handleB = pair.b->Handle();
-    pair.serialA = pair.a->_serial;
-    pair.serialB = pair.b->_serial;
-    const Rigidbody* bodyA = pair.a->AttachedRigidbody();
-    const Rigidbody* bodyB = pair.b->AttachedRigidbody();
-    pair.relativeVelocity = (bodyA != nullptr ? bodyA->_preStepVelocity : Vector3(0.0f)) -
-                            (bodyB != nullptr ? bodyB->_preStepVelocity : Vector3(0.0f));
     _current.push_back(pair);
 }
 
 bool ContactEvents::OrderColliders(const btPersistentManifold& manifold, Pair& pair, float& toA) {
     const btManifoldPoint& first = manifold.getContactPoint(0);
-    Collider* c0 = PhysicsWorld::ColliderOf(manifold.getBody0(), first.m_index0);
-    Collider* c1 = PhysicsWorld::ColliderOf(manifold.getBody1(), first.m_index1);
-    if (c0 == nullptr || c1 == nullptr || c0 == c1 || c0->_serial == 0 || c1->_serial == 0) {
+    const ColliderRecord* c0 = PhysicsWorld::ColliderRecordOf(manifold.getBody0(), first.m_index0);
+    const ColliderRecord* c1 = PhysicsWorld::ColliderRecordOf(manifold.getBody1(), first.m_index1);
+    if (c0 == nullptr || c1 == nullptr || c0 == c1) {
         return false;
     }
     // a is the collider that joined the world first; Bullet's body 0 may be either.
-    const bool swapped = c1->_serial < c0->_serial;
-    pair.a = swapped ? c1 : c0;
-    pair.b = swapped ? c0 : c1;
-    pair.trigger = c0->_isTrigger || c1->_isTrigger;
+    const bool swapped = c1->serial < c0->serial;
+    const ColliderRecord& a = swapped ? *c1 : *c0;
+    const ColliderRecord& b = swapped ? *c0 : *c1;
+    pair.a = a.owner;
+    pair.b = b.owner;
+    pair.serialA = a.serial;
+    pair.serialB = b.serial;
+    pair.trigger = c0->owner->IsTrigger() || c1->owner->IsTrigger();
+    pair.relativeVelocity = (a.body != nullptr ? a.body->preStepVelocity : Vector3(0.0f)) -
+                            (b.body != nullptr ? b.body->preStepVelocity : Vector3(0.0f));
     toA = swapped ? -1.0f : 1.0f; // Bullet's normal points from body 1 to body 0
     return true;
 }
@@ -168,9 +170,14 @@ void ContactEvents::CompareWithLastStep() {
     }
 }
 
+bool ContactEvents::InWorldAs(const Collider& collider, std::uint32_t serial) {
+    const ColliderRecord* record = collider.Record();
+    return record != nullptr && record->serial == serial;
+}
+
 bool ContactEvents::Alive(const Pair& pair) {
     return Object::Resolve(pair.handleA) == pair.a && Object::Resolve(pair.handleB) == pair.b &&
-           pair.a->_serial == pair.serialA && pair.b->_serial == pair.serialB;
+           InWorldAs(*pair.a, pair.serialA) && InWorldAs(*pair.b, pair.serialB);
 }
 
 void ContactEvents::Deliver() {

@@ -67,6 +67,8 @@ private:
     void MergePairs();
     void CompareWithLastStep();
 
+    // The collider is still in the world it was in when the pair was read.
+    static bool InWorldAs(const Collider& collider, std::uint32_t serial);
     static bool Alive(const Pair& pair);
     void SendTrigger(Kind kind, const Pair& pair);
     void SendCollision(const Pair& pair);

@@ -3,7 +3,9 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/JointRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -15,9 +17,17 @@ namespace Platform {
 HingeJoint::HingeJoint() = default;
 
 HingeJoint::~HingeJoint() {
-    if (_world != nullptr) {
-        _world->RemoveJoint(*this);
+    if (PhysicsWorld* world = World()) {
+        world->RemoveJoint(*this);
     }
+}
+
+JointRecord* HingeJoint::Record() const {
+    return PhysicsWorld::FindJoint(_record);
+}
+
+PhysicsWorld* HingeJoint::World() const {
+    return PhysicsWorld::Find(_record.world);
 }
 
 void HingeJoint::Fields(FieldVisitor& v) {
@@ -33,14 +43,14 @@ void HingeJoint::Fields(FieldVisitor& v) {
 
 void HingeJoint::OnEnable() {
     PhysicsWorld* world = PhysicsWorld::CurrentOrNull();
-    if (world != nullptr && _world == nullptr) {
+    if (world != nullptr && World() == nullptr) {
         world->AddJoint(*this);
     }
 }
 
 void HingeJoint::OnDisable() {
-    if (_world != nullptr) {
-        _world->RemoveJoint(*this);
+    if (PhysicsWorld* world = World()) {
+        world->RemoveJoint(*this);
     }
 }
 
@@ -89,29 +99,23 @@ void HingeJoint::SetEnableCollision(bool enable) {
 }
 
 float HingeJoint::Angle() const {
-    return _constraint ? _constraint->getHingeAngle() * Math::Rad2Deg : 0.0f;
+    const JointRecord* record = Record();
+    return record != nullptr && record->IsBuilt() ? record->constraint->getHingeAngle() * Math::Rad2Deg
+                                                  : 0.0f;
 }
 
-void HingeJoint::DestroyConstraint() {
-    if (_constraint && _world != nullptr) {
-        _world->_world->removeConstraint(_constraint.get());
-    }
-    _constraint.reset();
-    if (_bodyA != nullptr) {
-        std::erase(_bodyA->_joints, this);
-    }
-    if (_bodyB != nullptr) {
-        std::erase(_bodyB->_joints, this);
-    }
-    _bodyA = nullptr;
-    _bodyB = nullptr;
+bool HingeJoint::IsCreated() const {
+    const JointRecord* record = Record();
+    return record != nullptr && record->IsBuilt();
 }
 
 void HingeJoint::Rebuild() {
-    if (_world == nullptr) {
+    JointRecord* record = Record();
+    if (record == nullptr) {
         return;
     }
-    DestroyConstraint();
+    PhysicsWorld& world = *World();
+    world.DestroyConstraint(*record);
     const std::string& name = GetGameObject().Name();
     Rigidbody* a = GetComponent<Rigidbody>();
     if (a == nullptr) {
@@ -119,7 +123,7 @@ void HingeJoint::Rebuild() {
             Log::ErrorFormat("HingeJoint on '{}' needs a Rigidbody on the same object", name);
             _reportedMissingBody = true;
         }
-        _world->_hasPendingJoints = true;
+        world.MarkJointsPending();
         return;
     }
     Rigidbody* b = _connectedBody.Get();
@@ -130,19 +134,21 @@ void HingeJoint::Rebuild() {
         }
         return;
     }
-    if (a->_world != _world || (b != nullptr && b->_world != _world) ||
+    BodyRecord* recordA = world.RecordOf(*a);
+    BodyRecord* recordB = b != nullptr ? world.RecordOf(*b) : nullptr;
+    if (recordA == nullptr || (b != nullptr && recordB == nullptr) ||
         (b == nullptr && _connectedBody.WasAssigned())) {
-        _world->_hasPendingJoints = true; // waits for its bodies to be in the world
+        world.MarkJointsPending(); // waits for its bodies to be in the world
         return;
     }
 
-    _bodyA = a;
-    _bodyB = b;
-    a->_joints.push_back(this);
-    _world->EnsureInBullet(*a);
-    if (b != nullptr) {
-        b->_joints.push_back(this);
-        _world->EnsureInBullet(*b);
+    record->bodyA = recordA;
+    record->bodyB = recordB;
+    recordA->joints.push_back(record);
+    world.EnsureInBullet(*recordA);
+    if (recordB != nullptr) {
+        recordB->joints.push_back(record);
+        world.EnsureInBullet(*recordB);
     }
 
     const Transform& transform = GetTransform();
@@ -160,54 +166,41 @@ void HingeJoint::Rebuild() {
 
     // Both frames share the hinge's world orientation (z along the axis), so the angle starts at 0.
     const Quaternion orientation = Math::FromToRotation(Math::Forward, axis);
-    btRigidBody& bodyA = *a->_body;
-    btRigidBody& bodyB = b != nullptr ? *b->_body : btTypedConstraint::getFixedBody();
+    btRigidBody& bodyA = *recordA->body;
+    btRigidBody& bodyB = recordB != nullptr ? *recordB->body : btTypedConstraint::getFixedBody();
     const btTransform frameA = bodyA.getCenterOfMassTransform().inverse() * ToBullet(anchor, orientation);
     const btTransform frameB = bodyB.getCenterOfMassTransform().inverse() * ToBullet(connected, orientation);
-    _constraint = std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA, frameB, false);
+    record->constraint = std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA, frameB, false);
     ApplyLimits();
-    _world->_world->addConstraint(_constraint.get(), !_enableCollision);
+    world.AddConstraint(*record, !_enableCollision);
     bodyA.activate(true);
-    if (b != nullptr) {
+    if (recordB != nullptr) {
         bodyB.activate(true);
     }
 }
 
 void HingeJoint::ApplyLimits() {
-    if (!_constraint) {
+    JointRecord* record = Record();
+    if (record == nullptr || !record->IsBuilt()) {
         return;
     }
+    btHingeConstraint& constraint = *record->constraint;
     if (!_useLimits) {
-        _constraint->setLimit(1.0f, -1.0f); // a low above the high means no limit
+        constraint.setLimit(1.0f, -1.0f); // a low above the high means no limit
         return;
     }
     float bounce = std::max(_limits.bounciness, 0.0f);
-    if (bounce > 0.0f && _bodyA != nullptr) {
+    if (bounce > 0.0f && record->bodyA != nullptr) {
         // Bullet bounces at any speed; approaches slower than the minimum stop dead instead.
-        const btVector3 axis = _constraint->getRigidBodyA().getCenterOfMassTransform().getBasis() *
-                               _constraint->getAFrame().getBasis().getColumn(2);
-        const btVector3 relative = _constraint->getRigidBodyA().getAngularVelocity() -
-                                   _constraint->getRigidBodyB().getAngularVelocity();
+        const btVector3 axis = constraint.getRigidBodyA().getCenterOfMassTransform().getBasis() *
+                               constraint.getAFrame().getBasis().getColumn(2);
+        const btVector3 relative =
+            constraint.getRigidBodyA().getAngularVelocity() - constraint.getRigidBodyB().getAngularVelocity();
         if (std::abs(relative.dot(axis)) * Math::Rad2Deg < _limits.bounceMinVelocity) {
             bounce = 0.0f;
         }
     }
-    _constraint->setLimit(_limits.min * Math::Deg2Rad, _limits.max * Math::Deg2Rad, 0.9f, 0.3f, bounce);
-}
-
-void HingeJoint::ShiftBodyFrame(const Rigidbody& body, const Vector3& shift) {
-    if (!_constraint) {
-        return;
-    }
-    btTransform frameA = _constraint->getAFrame();
-    btTransform frameB = _constraint->getBFrame();
-    if (&body == _bodyA) {
-        frameA.setOrigin(frameA.getOrigin() - ToBullet(shift));
-    }
-    if (&body == _bodyB) {
-        frameB.setOrigin(frameB.getOrigin() - ToBullet(shift));
-    }
-    _constraint->setFrames(frameA, frameB);
+    constraint.setLimit(_limits.min * Math::Deg2Rad, _limits.max * Math::Deg2Rad, 0.9f, 0.3f, bounce);
 }
 
 } // namespace Platform

@@ -4,16 +4,14 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 #include "platform/physics/JointLimits.h"
-
-#include <memory>
-
-class btHingeConstraint;
+#include "platform/physics/PhysicsHandle.h"
 
 namespace Platform {
 
 class FieldVisitor;
 class PhysicsWorld;
 class Rigidbody;
+struct JointRecord;
 
 // Ties the rigid body on this object to a connected body (or to the world when there is none) so
 // that it turns only about one axis. The hinge exists in the physics world from the moment it is
@@ -50,7 +48,7 @@ public:
     // Current angle about the axis in degrees, 0 at creation; 0 when the hinge does not exist.
     float Angle() const;
     // Whether the hinge is in the physics world now.
-    bool IsCreated() const { return _constraint != nullptr; }
+    bool IsCreated() const;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -60,19 +58,16 @@ public:
 
 private:
     friend class PhysicsWorld;
-    friend class Rigidbody;
 
+    // The world's record of this hinge; null outside a world.
+    JointRecord* Record() const;
+    PhysicsWorld* World() const;
+    void SetRecord(const PhysicsHandle& record) { _record = record; }
+    // Builds the constraint again from the current settings, or marks it pending.
     void Rebuild();
-    void DestroyConstraint();
     void ApplyLimits();
-    // The body's centre of mass moved by `shift` (its local frame): keep the pivots in place.
-    void ShiftBodyFrame(const Rigidbody& body, const Vector3& shift);
 
-    PhysicsWorld* _world = nullptr;
-    std::unique_ptr<btHingeConstraint> _constraint;
-    Rigidbody* _bodyA = nullptr; // the bodies the hinge was built on
-    Rigidbody* _bodyB = nullptr;
-    std::size_t _worldIndex = 0;
+    PhysicsHandle _record;
     bool _reportedMissingBody = false;
 
     Ref<Rigidbody> _connectedBody;

@@ -1,6 +1,8 @@
 #include "platform/physics/PairFilter.h"
 
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -24,9 +26,9 @@ Side Describe(const btBroadphaseProxy* proxy) {
         side.body = body;
         side.dynamic = !body->IsKinematic();
         side.known = true;
-    } else if (const Collider* collider = PhysicsWorld::ColliderOf(object, -1)) {
-        side.body = collider->AttachedRigidbody();
-        side.trigger = collider->IsTrigger();
+    } else if (const ColliderRecord* collider = PhysicsWorld::ColliderRecordOf(object, -1)) {
+        side.body = collider->body != nullptr ? collider->body->owner : nullptr;
+        side.trigger = collider->owner->IsTrigger();
         side.known = true;
     }
     return side;

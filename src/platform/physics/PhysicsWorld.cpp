@@ -10,6 +10,7 @@
 #include "platform/physics/ContactEvents.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PairFilter.h"
+#include "platform/physics/PhysicsRecords.h"
 #include "platform/physics/RayHitCallback.h"
 #include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/Rigidbody.h"
@@ -26,15 +27,19 @@ namespace Platform {
 namespace {
 
 PhysicsWorld* g_current = nullptr;
+std::vector<PhysicsWorld*> g_worlds; // every live world, for handles to find theirs
 
 // What a Bullet object's user pointer points at.
-constexpr int BodyObject = 1;     // a Rigidbody: its compound holds its solid colliders
-constexpr int ColliderObject = 2; // a Collider with an object of its own: static, or a trigger
+constexpr int BodyObject = 1;     // a BodyRecord: its compound holds its solid colliders
+constexpr int ColliderObject = 2; // a ColliderRecord with an object of its own: static, or a trigger
 
 // Bullet's defaults (0.8 m/s) would put slowly sliding bodies to sleep.
 constexpr float SleepLinearVelocity = 0.1f;
 constexpr float SleepAngularVelocity = 0.1f;
 constexpr float MinMass = 1e-6f;
+// Centres of mass closer than this are the same: a marker's position read back through matrices
+// every step must not rebuild the body every step.
+constexpr float ComTolerance = 1e-5f;
 
 int Depth(const Transform& transform) {
     int depth = 0;
@@ -48,11 +53,48 @@ bool SameScale(const Vector3& a, const Vector3& b) {
     return a == b;
 }
 
+// Drag as designers know it (the velocity loses drag × dt of itself each step) as Bullet's damping, which
+// keeps (1 - damping)^dt of it.
+float BulletDamping(float drag, float dt) {
+    if (!(drag > 0.0f) || !(dt > 0.0f)) {
+        return 0.0f;
+    }
+    const float kept = 1.0f - drag * dt;
+    if (kept <= 0.0f) {
+        return 1.0f;
+    }
+    return std::clamp(1.0f - std::pow(kept, 1.0f / dt), 0.0f, 1.0f);
+}
+
+// The principal inertia of a child shape turned into the body's frame (its diagonal part) and moved
+// to the centre of mass.
+btVector3 ChildInertia(const btCollisionShape& shape, const btTransform& child, float mass) {
+    btVector3 principal(0, 0, 0);
+    shape.calculateLocalInertia(mass, principal);
+    const btMatrix3x3& r = child.getBasis();
+    btVector3 inertia(0, 0, 0);
+    for (int k = 0; k < 3; ++k) {
+        float sum = 0;
+        for (int j = 0; j < 3; ++j) {
+            sum += r[k][j] * r[k][j] * principal[j];
+        }
+        inertia[k] = sum;
+    }
+    const btVector3& d = child.getOrigin();
+    const float d2 = d.length2();
+    for (int k = 0; k < 3; ++k) {
+        inertia[k] += mass * (d2 - d[k] * d[k]);
+    }
+    return inertia;
+}
+
 } // namespace
+
+std::uint32_t PhysicsWorld::_nextId = 0;
 
 // --- the world ------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings) {
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _id(++_nextId), _settings(settings) {
     BulletAllocator::Install();
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
@@ -72,10 +114,10 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _settings(settings
     _emptyShape = std::make_unique<btEmptyShape>();
     _rayCallback = std::make_unique<RayHitCallback>();
     _events = std::make_unique<ContactEvents>();
-    _bodies.reserve(256);
-    _colliders.reserve(1024);
-    _joints.reserve(64);
+    _records = std::make_unique<PhysicsRecords>(_id);
     _scratchColliders.reserve(64);
+    _scratchRecords.reserve(64);
+    g_worlds.push_back(this);
     _previous = g_current;
     g_current = this;
 }
@@ -84,45 +126,17 @@ PhysicsWorld::~PhysicsWorld() {
     if (Engine* engine = Engine::CurrentOrNull()) {
         engine->RemoveModule(*this);
     }
+    // From here on no component's handle finds this world.
+    std::erase(g_worlds, this);
     _events->Clear();
-    // Components may outlive the world: cut every tie so that none of them calls into it later.
-    for (HingeJoint* joint : _joints) {
-        if (joint->_constraint) {
-            _world->removeConstraint(joint->_constraint.get());
-            joint->_constraint.reset();
+    // Bullet lets go of the constraints and objects before the records that own them go.
+    for (JointRecord* joint : _records->Joints()) {
+        if (joint->IsBuilt()) {
+            _world->removeConstraint(joint->constraint.get());
         }
-        joint->_bodyA = nullptr;
-        joint->_bodyB = nullptr;
-        joint->_world = nullptr;
-    }
-    for (Rigidbody* body : _bodies) {
-        if (body->_vehicle) {
-            for (WheelCollider* wheel : body->_vehicle->Wheels()) {
-                wheel->_wheelIndex = -1;
-            }
-        }
-        RemoveBodyFromBullet(*body);
-        body->_joints.clear();
-        body->_solids.clear();
-        body->_triggers.clear();
-    }
-    for (Collider* collider : _colliders) {
-        RemoveColliderObject(*collider);
-    }
-    for (Rigidbody* body : _bodies) {
-        body->_vehicle.reset();
-        body->_body.reset();
-        body->_compound.reset();
-        body->_world = nullptr;
-    }
-    for (Collider* collider : _colliders) {
-        collider->_shape.reset();
-        collider->_body = nullptr;
-        collider->_childIndex = -1;
-        collider->_serial = 0;
-        collider->_world = nullptr;
     }
     _world.reset();
+    _records.reset();
     if (g_current == this) {
         g_current = _previous;
     }
@@ -139,25 +153,80 @@ PhysicsWorld* PhysicsWorld::CurrentOrNull() {
     return g_current;
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+PhysicsWorld* PhysicsWorld::Find(std::uint32_t id) {
+    if (id == 0) {
+        return nullptr;
+    }
+    for (PhysicsWorld* world : g_worlds) {
+        if (world->_id == id) {
+            return world;
+        }
+    }
+    return nullptr;
+}
+
+BodyRecord* PhysicsWorld::FindBody(const PhysicsHandle& handle) {
+    PhysicsWorld* world = Find(handle.world);
+    return world != nullptr ? world->_records->FindBody(handle) : nullptr;
+}
+
+ColliderRecord* PhysicsWorld::FindCollider(const PhysicsHandle& handle) {
+    PhysicsWorld* world = Find(handle.world);
+    return world != nullptr ? world->_records->FindCollider(handle) : nullptr;
+}
+
+JointRecord* PhysicsWorld::FindJoint(const PhysicsHandle& handle) {
+    PhysicsWorld* world = Find(handle.world);
+    return world != nullptr ? world->_records->FindJoint(handle) : nullptr;
+}
+
+BodyRecord* PhysicsWorld::RecordOf(const Rigidbody& body) const {
+    BodyRecord* record = body.Record();
+    return record != nullptr && record->handle.world == _id ? record : nullptr;
+}
+
+ColliderRecord* PhysicsWorld::RecordOf(const Collider& collider) const {
+    ColliderRecord* record = collider.Record();
+    return record != nullptr && record->handle.world == _id ? record : nullptr;
+}
+
+JointRecord* PhysicsWorld::RecordOf(const HingeJoint& joint) const {
+    JointRecord* record = joint.Record();
+    return record != nullptr && record->handle.world == _id ? record : nullptr;
+}
+
+std::size_t PhysicsWorld::BodyCount() const {
+    return _records->Bodies().size();
+}
+
+std::size_t PhysicsWorld::ColliderCount() const {
+    return _records->Colliders().size();
+}
+
+ColliderRecord* PhysicsWorld::ColliderRecordOf(const btCollisionObject* object, int childIndex) {
     if (object == nullptr) {
         return nullptr;
     }
     switch (object->getUserIndex()) {
     case BodyObject:
-        return static_cast<Rigidbody*>(object->getUserPointer())->SolidColliderAt(childIndex);
+        return static_cast<BodyRecord*>(object->getUserPointer())->SolidAt(childIndex);
     case ColliderObject:
-        return static_cast<Collider*>(object->getUserPointer());
+        return static_cast<ColliderRecord*>(object->getUserPointer());
     default:
         return nullptr;
     }
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) {
+    const ColliderRecord* record = ColliderRecordOf(object, childIndex);
+    return record != nullptr ? record->owner : nullptr;
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* object) {
     if (object == nullptr || object->getUserIndex() != BodyObject) {
         return nullptr;
     }
-    return static_cast<Rigidbody*>(object->getUserPointer());
+    return static_cast<BodyRecord*>(object->getUserPointer())->owner;
 }
 
 void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
@@ -175,21 +244,33 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     _settings.SetGravity(gravity);
     _world->setGravity(ToBullet(gravity));
     // Bullet only tells awake bodies.
-    for (Rigidbody* body : _bodies) {
-        body->ApplyGravityFlag();
+    for (BodyRecord* body : _records->Bodies()) {
+        ApplyGravityFlag(*body);
+    }
+}
+
+void PhysicsWorld::ApplyGravityFlag(BodyRecord& record) {
+    btRigidBody& body = *record.body;
+    const Rigidbody& owner = *record.owner;
+    if (owner.UseGravity() && !owner.IsKinematic()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBullet(Gravity()));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
     }
 }
 
 void PhysicsWorld::RefilterAll() {
-    for (Rigidbody* body : _bodies) {
-        if (body->_body && body->_body->getBroadphaseHandle() != nullptr) {
+    for (BodyRecord* body : _records->Bodies()) {
+        if (body->IsInBullet()) {
             RemoveBodyFromBullet(*body);
             AddBodyToBullet(*body);
-            body->_body->activate(true);
+            body->body->activate(true);
         }
     }
-    for (Collider* collider : _colliders) {
-        if (collider->_object && collider->_object->getBroadphaseHandle() != nullptr) {
+    for (ColliderRecord* collider : _records->Colliders()) {
+        if (collider->HasObjectInBullet()) {
             RemoveColliderObject(*collider);
             AddColliderObject(*collider);
         }
@@ -246,86 +327,91 @@ void PhysicsWorld::SyncToBullet(float dt) {
         BuildPendingJoints();
     }
     _maxBodyDepth = 0;
-    for (Rigidbody* body : _bodies) {
-        Transform& transform = body->GetTransform();
-        body->_depth = Depth(transform);
-        _maxBodyDepth = std::max(_maxBodyDepth, body->_depth);
-        if (body->GetGameObject().Layer() != body->_syncedLayer) {
-            RemoveBodyFromBullet(*body);
-            AddBodyToBullet(*body);
-            body->_body->activate(true); // what held it up may be gone
-        }
-        bool rebuild = false;
-        if (transform.Version() != body->_syncedVersion &&
-            !SameScale(transform.LossyScale(), body->_builtScale)) {
-            rebuild = true;
-        }
-        for (const Collider* solid : body->_solids) {
-            if (solid->GetTransform().Version() - transform.Version() != solid->_relativeVersion) {
-                rebuild = true; // a collider moved within its body
-                break;
-            }
-        }
-        if (rebuild) {
-            RebuildBody(*body);
-        } else if (transform.Version() != body->_syncedVersion) {
-            SetBodyPoseFromTransform(*body, true);
-        }
-        if (body->_hasMovePosition || body->_hasMoveRotation) {
-            const btTransform& current = body->_body->getCenterOfMassTransform();
-            const Quaternion rotation = body->_hasMoveRotation ? glm::normalize(body->_moveRotation)
-                                                               : FromBullet(current.getRotation());
-            const Vector3 position = body->_hasMovePosition ? body->_movePosition : body->Position();
-            const btTransform target(ToBullet(rotation), ToBullet(position + rotation * body->ComOffset()));
-            body->_body->setCenterOfMassTransform(target);
-            if (body->_isKinematic) {
-                body->_movedKinematically = true; // Bullet sweeps from the old pose
-            }
-            body->_body->activate(true);
-            body->_hasMovePosition = false;
-            body->_hasMoveRotation = false;
-        }
-        if (body->_isKinematic && body->_body->getBroadphaseHandle() == nullptr) {
-            body->_body->saveKinematicState(dt); // Bullet does this only for bodies it holds
-        }
-        if (body->_dampingStep != dt) {
-            body->ApplyDamping(dt);
-        }
-        body->_preStepVelocity = FromBullet(body->_body->getLinearVelocity());
+    for (BodyRecord* body : _records->Bodies()) {
+        SyncBody(*body, dt);
     }
-    for (Collider* collider : _colliders) {
-        if (!collider->_object || collider->_object->getBroadphaseHandle() == nullptr) {
+    for (ColliderRecord* collider : _records->Colliders()) {
+        if (!collider->HasObjectInBullet()) {
             continue;
         }
-        if (collider->GetGameObject().Layer() != collider->_syncedLayer) {
+        if (collider->owner->GetGameObject().Layer() != collider->syncedLayer) {
             RemoveColliderObject(*collider);
             AddColliderObject(*collider);
         }
-        Transform& transform = collider->GetTransform();
-        if (transform.Version() == collider->_syncedVersion) {
+        Transform& transform = collider->owner->GetTransform();
+        if (transform.Version() == collider->syncedVersion) {
             continue;
         }
-        if (!SameScale(transform.LossyScale(), collider->_shapeScale)) {
-            RebuildCollider(*collider);
+        if (!SameScale(transform.LossyScale(), collider->shapeScale)) {
+            RebuildCollider(*collider->owner);
         } else {
             PlaceColliderObject(*collider);
         }
     }
     SyncVehicles(dt);
-    for (HingeJoint* joint : _joints) {
-        if (joint->_constraint && joint->_useLimits && joint->_limits.bounciness > 0.0f) {
-            joint->ApplyLimits();
+    for (JointRecord* joint : _records->Joints()) {
+        const HingeJoint& hinge = *joint->owner;
+        if (joint->IsBuilt() && hinge.UseLimits() && hinge.Limits().bounciness > 0.0f) {
+            joint->owner->ApplyLimits();
         }
     }
+}
+
+void PhysicsWorld::SyncBody(BodyRecord& body, float dt) {
+    Rigidbody& owner = *body.owner;
+    Transform& transform = owner.GetTransform();
+    body.depth = Depth(transform);
+    _maxBodyDepth = std::max(_maxBodyDepth, body.depth);
+    if (owner.GetGameObject().Layer() != body.syncedLayer) {
+        RemoveBodyFromBullet(body);
+        AddBodyToBullet(body);
+        body.body->activate(true); // what held it up may be gone
+    }
+    bool rebuild = false;
+    if (transform.Version() != body.syncedVersion && !SameScale(transform.LossyScale(), body.builtScale)) {
+        rebuild = true;
+    }
+    for (const ColliderRecord* solid : body.solids) {
+        if (solid->owner->GetTransform().Version() - transform.Version() != solid->relativeVersion) {
+            rebuild = true; // a collider moved within its body
+            break;
+        }
+    }
+    if (rebuild) {
+        RebuildBody(body);
+    } else if (transform.Version() != body.syncedVersion) {
+        SetBodyPoseFromTransform(body, true);
+    }
+    const Rigidbody::PendingMove move = owner.TakePendingMove();
+    if (move.hasPosition || move.hasRotation) {
+        const btTransform& current = body.body->getCenterOfMassTransform();
+        const Quaternion rotation =
+            move.hasRotation ? glm::normalize(move.rotation) : FromBullet(current.getRotation());
+        const Vector3 position = move.hasPosition ? move.position : owner.Position();
+        const btTransform target(ToBullet(rotation), ToBullet(position + rotation * body.ComOffset()));
+        body.body->setCenterOfMassTransform(target);
+        if (owner.IsKinematic()) {
+            body.movedKinematically = true; // Bullet sweeps from the old pose
+        }
+        body.body->activate(true);
+    }
+    if (owner.IsKinematic() && !body.IsInBullet()) {
+        body.body->saveKinematicState(dt); // Bullet does this only for bodies it holds
+    }
+    if (body.dampingStep != dt) {
+        body.body->setDamping(BulletDamping(owner.Drag(), dt), BulletDamping(owner.AngularDrag(), dt));
+        body.dampingStep = dt;
+    }
+    body.preStepVelocity = FromBullet(body.body->getLinearVelocity());
 }
 
 void PhysicsWorld::SyncVehicles(float dt) {
     // Wheels push before the step rather than as a Bullet action after it: the solver then sees
     // the suspension together with the contacts, and a vehicle at rest reads zero velocity.
-    for (Rigidbody* body : _bodies) {
-        if (body->_vehicle) {
-            body->_vehicle->Prepare(dt, _settings.CollisionMask(body->GetGameObject().Layer()));
-            body->_vehicle->updateVehicle(dt);
+    for (BodyRecord* body : _records->Bodies()) {
+        if (body->IsVehicle()) {
+            body->vehicle->Prepare(dt, _settings.CollisionMask(body->owner->GetGameObject().Layer()));
+            body->vehicle->updateVehicle(dt);
         }
     }
 }
@@ -333,96 +419,96 @@ void PhysicsWorld::SyncVehicles(float dt) {
 void PhysicsWorld::WriteBack() {
     // Parents first, so that a child body's world pose is not moved again by its parent's.
     for (int depth = 0; depth <= _maxBodyDepth; ++depth) {
-        for (Rigidbody* body : _bodies) {
-            if (body->_depth != depth) {
+        for (BodyRecord* body : _records->Bodies()) {
+            if (body->depth != depth) {
                 continue;
             }
-            Transform& transform = body->GetTransform();
+            Transform& transform = body->owner->GetTransform();
             bool write = false;
-            if (body->_isKinematic) {
-                write = body->_movedKinematically;
-                body->_movedKinematically = false;
+            if (body->owner->IsKinematic()) {
+                write = body->movedKinematically;
+                body->movedKinematically = false;
             } else {
-                write = body->_body->isActive() || transform.Version() != body->_syncedVersion;
+                write = body->body->isActive() || transform.Version() != body->syncedVersion;
             }
             if (!write) {
                 continue;
             }
-            const btTransform& pose = body->_body->getCenterOfMassTransform();
+            const btTransform& pose = body->body->getCenterOfMassTransform();
             const Quaternion rotation = glm::normalize(FromBullet(pose.getRotation()));
             const Vector3 position = FromBullet(pose.getOrigin()) - rotation * body->ComOffset();
             transform.SetPositionAndRotation(position, rotation);
-            body->_syncedVersion = transform.Version();
+            body->syncedVersion = transform.Version();
         }
     }
 }
 
 // --- bodies ---------------------------------------------------------------------------------
 
-void PhysicsWorld::AddBody(Rigidbody& body) {
-    body._world = this;
-    body._worldIndex = _bodies.size();
-    _bodies.push_back(&body);
+void PhysicsWorld::AddBody(Rigidbody& owner) {
+    BodyRecord& body = _records->AddBody(owner);
+    owner.SetRecord(body.handle);
 
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, _emptyShape.get());
-    body._body = std::make_unique<btRigidBody>(info);
-    body._body->setUserPointer(&body);
-    body._body->setUserIndex(BodyObject);
-    body._body->setSleepingThresholds(SleepLinearVelocity, SleepAngularVelocity);
+    body.body = std::make_unique<btRigidBody>(info);
+    body.body->setUserPointer(&body);
+    body.body->setUserIndex(BodyObject);
+    body.body->setSleepingThresholds(SleepLinearVelocity, SleepAngularVelocity);
 
     // Colliders and wheels below that now belong to this body leave their old owner.
     _scratchColliders.clear();
-    body.GetGameObject().GetComponentsInChildren<Collider>(_scratchColliders, false);
-    Rigidbody* previousOwner = nullptr;
+    owner.GetGameObject().GetComponentsInChildren<Collider>(_scratchColliders, false);
+    BodyRecord* previousOwner = nullptr;
     for (Collider* collider : _scratchColliders) {
-        if (collider->_world != this || collider->_body == &body ||
-            FindBodyFor(*collider, nullptr) != &body) {
+        ColliderRecord* record = RecordOf(*collider);
+        if (record == nullptr || record->body == &body || FindBodyFor(*collider, nullptr) != &body) {
             continue;
         }
-        if (collider->_body != nullptr && collider->_childIndex >= 0) {
-            previousOwner = collider->_body;
+        if (record->body != nullptr && record->IsCompoundChild()) {
+            previousOwner = record->body;
         }
-        DetachCollider(*collider, false);
-        AttachCollider(*collider, &body);
+        DetachCollider(*record, false);
+        AttachCollider(*record, &body);
     }
     if (previousOwner != nullptr) {
         RebuildBody(*previousOwner);
     }
     RebuildBody(body);
-    if (!body._isKinematic) {
-        body._body->setLinearVelocity(ToBullet(body._velocity));
-        body._body->setAngularVelocity(ToBullet(body._angularVelocity));
+    if (!owner.IsKinematic()) {
+        body.body->setLinearVelocity(ToBullet(owner.KeptVelocity()));
+        body.body->setAngularVelocity(ToBullet(owner.KeptAngularVelocity()));
     }
     BuildPendingJoints();
 }
 
-void PhysicsWorld::RemoveBody(Rigidbody& body) {
-    DestroyJointsOf(body);
-    if (body._body) {
-        body._velocity = FromBullet(body._body->getLinearVelocity());
-        body._angularVelocity = FromBullet(body._body->getAngularVelocity());
+void PhysicsWorld::RemoveBody(Rigidbody& owner) {
+    BodyRecord* found = RecordOf(owner);
+    if (found == nullptr) {
+        return;
     }
+    BodyRecord& body = *found;
+    DestroyJointsOf(body);
     RemoveBodyFromBullet(body);
 
     // Its colliders go to the next body up, or become static.
-    _scratchColliders.clear();
-    _scratchColliders.insert(_scratchColliders.end(), body._solids.begin(), body._solids.end());
-    _scratchColliders.insert(_scratchColliders.end(), body._triggers.begin(), body._triggers.end());
-    if (body._vehicle) {
-        _scratchColliders.insert(_scratchColliders.end(), body._vehicle->Wheels().begin(),
-                                 body._vehicle->Wheels().end());
+    _scratchRecords.clear();
+    _scratchRecords.insert(_scratchRecords.end(), body.solids.begin(), body.solids.end());
+    _scratchRecords.insert(_scratchRecords.end(), body.triggers.begin(), body.triggers.end());
+    if (body.IsVehicle()) {
+        _scratchRecords.insert(_scratchRecords.end(), body.vehicle->Wheels().begin(),
+                               body.vehicle->Wheels().end());
     }
-    for (Collider* collider : _scratchColliders) {
+    for (ColliderRecord* collider : _scratchRecords) {
         DetachCollider(*collider, false);
     }
-    body._solids.clear();
-    body._triggers.clear();
-    body._vehicle.reset();
-    Rigidbody* heir = nullptr;
-    for (Collider* collider : _scratchColliders) {
-        Rigidbody* next = FindBodyFor(*collider, &body);
+    body.solids.clear();
+    body.triggers.clear();
+    body.vehicle.reset();
+    BodyRecord* heir = nullptr;
+    for (ColliderRecord* collider : _scratchRecords) {
+        BodyRecord* next = FindBodyFor(*collider->owner, &body);
         AttachCollider(*collider, next);
-        if (next != nullptr && collider->_childIndex >= 0) {
+        if (next != nullptr && collider->IsCompoundChild()) {
             heir = next;
         }
     }
@@ -430,357 +516,464 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         RebuildBody(*heir);
     }
 
-    body._body.reset();
-    body._compound.reset();
-    const std::size_t index = body._worldIndex;
-    _bodies[index] = _bodies.back();
-    _bodies[index]->_worldIndex = index;
-    _bodies.pop_back();
-    body._world = nullptr;
+    owner.SetRecord(PhysicsHandle());
+    _records->RemoveBody(body);
 }
 
-Rigidbody* PhysicsWorld::FindBodyFor(const Collider& collider, const Rigidbody* skip) const {
+BodyRecord* PhysicsWorld::FindBodyFor(const Collider& collider, const BodyRecord* skip) const {
     if (!collider.CanBeInRigidbody()) {
         return nullptr;
     }
     for (const Transform* t = &collider.GetTransform(); t != nullptr; t = t->Parent()) {
-        Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
-        if (body != nullptr && body != skip && body->_world == this && body->_body) {
-            return body;
+        const Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
+        BodyRecord* record = body != nullptr ? RecordOf(*body) : nullptr;
+        if (record != nullptr && record != skip && record->body) {
+            return record;
         }
     }
     return nullptr;
 }
 
-void PhysicsWorld::RemoveBodyFromBullet(Rigidbody& body) {
-    if (body._body && body._body->getBroadphaseHandle() != nullptr) {
-        _world->removeRigidBody(body._body.get());
+void PhysicsWorld::RemoveBodyFromBullet(BodyRecord& body) {
+    if (body.IsInBullet()) {
+        _world->removeRigidBody(body.body.get());
     }
 }
 
-void PhysicsWorld::AddBodyToBullet(Rigidbody& body) {
-    const int layer = body.GetGameObject().Layer();
-    body._syncedLayer = layer;
-    const bool solid = !body._solids.empty();
-    if (!solid && body._isKinematic && body._joints.empty()) {
+void PhysicsWorld::AddBodyToBullet(BodyRecord& body) {
+    const int layer = body.owner->GetGameObject().Layer();
+    body.syncedLayer = layer;
+    const bool solid = body.IsSolid();
+    if (!solid && body.owner->IsKinematic() && body.joints.empty()) {
         // Nothing in Bullet would ever touch it (its triggers are objects of their own): keeping
         // it out spares the broadphase a moving proxy per kinematic trigger carrier.
         return;
     }
     const int group = solid ? static_cast<int>(1u << static_cast<unsigned>(layer)) : 0;
     const int mask = solid ? static_cast<int>(_settings.CollisionMask(layer)) : 0;
-    _world->addRigidBody(body._body.get(), group, mask);
-    body.ApplyGravityFlag();
+    _world->addRigidBody(body.body.get(), group, mask);
+    ApplyGravityFlag(body);
 }
 
-void PhysicsWorld::EnsureInBullet(Rigidbody& body) {
-    if (body._body && body._body->getBroadphaseHandle() == nullptr) {
+void PhysicsWorld::EnsureInBullet(BodyRecord& body) {
+    if (body.body && !body.IsInBullet()) {
         AddBodyToBullet(body);
     }
 }
 
-void PhysicsWorld::SetBodyPoseFromTransform(Rigidbody& body, bool teleport) {
-    Transform& transform = body.GetTransform();
+void PhysicsWorld::SetBodyPoseFromTransform(BodyRecord& body, bool teleport) {
+    Transform& transform = body.owner->GetTransform();
     const Quaternion rotation = transform.Rotation();
     const btTransform pose(ToBullet(rotation), ToBullet(transform.Position() + rotation * body.ComOffset()));
-    body._body->setCenterOfMassTransform(pose);
+    body.body->setCenterOfMassTransform(pose);
     if (teleport) {
-        body._body->setInterpolationWorldTransform(pose);
+        body.body->setInterpolationWorldTransform(pose);
     }
-    if (body._body->getBroadphaseHandle() != nullptr) {
-        body._body->activate(true);
+    if (body.IsInBullet()) {
+        body.body->activate(true);
     }
-    body._syncedVersion = transform.Version();
+    body.syncedVersion = transform.Version();
 }
 
-void PhysicsWorld::RebuildBody(Rigidbody& body) {
+Vector3 PhysicsWorld::ComputedCenterOfMass(const BodyRecord& body) {
+    float volume = 0;
+    Vector3 weighted(0.0f);
+    for (const ColliderRecord* collider : body.solids) {
+        volume += collider->childVolume;
+        weighted += collider->childPosition * collider->childVolume;
+    }
+    const Vector3 computed = volume > 0.0f ? weighted / volume : Vector3(0.0f);
+    const Vector3& s = body.builtScale;
+    return Vector3(s.x != 0.0f ? computed.x / s.x : 0.0f, s.y != 0.0f ? computed.y / s.y : 0.0f,
+                   s.z != 0.0f ? computed.z / s.z : 0.0f);
+}
+
+void PhysicsWorld::RebuildBody(BodyRecord& body) {
     RemoveBodyFromBullet(body);
     // Nothing may point at the old compound while the colliders' shapes are rebuilt.
-    std::unique_ptr<btCompoundShape> oldCompound = std::move(body._compound);
-    body._body->setCollisionShape(_emptyShape.get());
+    std::unique_ptr<btCompoundShape> oldCompound = std::move(body.compound);
+    body.body->setCollisionShape(_emptyShape.get());
     oldCompound.reset();
 
-    Transform& transform = body.GetTransform();
+    Rigidbody& owner = *body.owner;
+    Transform& transform = owner.GetTransform();
     const Vector3 oldOffset = body.ComOffset();
     const Vector3 scale = transform.LossyScale();
-    body._builtScale = scale;
+    body.builtScale = scale;
     const Vector3 origin = transform.Position();
     const Quaternion toLocal = glm::inverse(transform.Rotation());
 
     // Each collider's place in the object's unscaled frame, and its share of the volume.
-    float volume = 0;
-    Vector3 weighted(0.0f);
-    for (std::size_t i = 0; i < body._solids.size(); ++i) {
-        Collider& collider = *body._solids[i];
-        collider._childIndex = static_cast<int>(i);
+    for (std::size_t i = 0; i < body.solids.size(); ++i) {
+        ColliderRecord& record = *body.solids[i];
+        Collider& collider = *record.owner;
+        record.childIndex = static_cast<int>(i);
         const Transform& t = collider.GetTransform();
         const Vector3 colliderScale = t.LossyScale();
-        if (!collider._shape || collider._shapeDirty || !SameScale(colliderScale, collider._shapeScale)) {
-            collider.BuildShape(colliderScale);
+        if (!record.shape || record.shapeDirty || !SameScale(colliderScale, record.shapeScale)) {
+            collider.BuildShape(record, colliderScale);
         }
-        collider._childPosition = toLocal * (t.TransformPoint(collider._center) - origin);
-        collider._childRotation = glm::normalize(toLocal * t.Rotation());
-        collider._childVolume = collider._shape ? collider.Volume(colliderScale) : 0.0f;
-        collider._relativeVersion = t.Version() - transform.Version();
-        volume += collider._childVolume;
-        weighted += collider._childPosition * collider._childVolume;
+        record.childPosition = toLocal * (t.TransformPoint(collider.Center()) - origin);
+        record.childRotation = glm::normalize(toLocal * t.Rotation());
+        record.childVolume = record.shape ? collider.Volume(colliderScale) : 0.0f;
+        record.relativeVersion = t.Version() - transform.Version();
     }
-    if (body._automaticCenterOfMass) {
-        const Vector3 computed = volume > 0.0f ? weighted / volume : Vector3(0.0f);
-        body._com = Vector3(scale.x != 0.0f ? computed.x / scale.x : 0.0f,
-                            scale.y != 0.0f ? computed.y / scale.y : 0.0f,
-                            scale.z != 0.0f ? computed.z / scale.z : 0.0f);
-    } else {
-        body._com = body._centerOfMass;
-    }
+    const Vector3* chosen = owner.ChosenCenterOfMass();
+    body.com = chosen != nullptr ? *chosen : ComputedCenterOfMass(body);
     const Vector3 offset = body.ComOffset();
 
     // One collider sitting on the centre of mass needs no compound.
     btCollisionShape* shape = _emptyShape.get();
-    if (body._solids.size() == 1 && body._solids[0]->_shape &&
-        glm::length(body._solids[0]->_childPosition - offset) < 1e-6f &&
-        std::abs(std::abs(body._solids[0]->_childRotation.w) - 1.0f) < 1e-7f) {
-        shape = body._solids[0]->_shape.get();
-    } else if (!body._solids.empty()) {
+    if (body.solids.size() == 1 && body.solids[0]->shape &&
+        glm::length(body.solids[0]->childPosition - offset) < 1e-6f &&
+        std::abs(std::abs(body.solids[0]->childRotation.w) - 1.0f) < 1e-7f) {
+        shape = body.solids[0]->shape.get();
+    } else if (body.IsSolid()) {
         // Small compounds are faster without a tree of their children, and pairs with them then
         // allocate less when they form.
-        const bool tree = body._solids.size() > 8;
-        body._compound = std::make_unique<btCompoundShape>(tree, static_cast<int>(body._solids.size()));
-        for (Collider* collider : body._solids) {
-            const btTransform child(ToBullet(collider->_childRotation),
-                                    ToBullet(collider->_childPosition - offset));
-            body._compound->addChildShape(child,
-                                          collider->_shape ? collider->_shape.get() : _emptyShape.get());
+        const bool tree = body.solids.size() > 8;
+        body.compound = std::make_unique<btCompoundShape>(tree, static_cast<int>(body.solids.size()));
+        for (ColliderRecord* collider : body.solids) {
+            const btTransform child(ToBullet(collider->childRotation),
+                                    ToBullet(collider->childPosition - offset));
+            body.compound->addChildShape(child, collider->shape ? collider->shape.get() : _emptyShape.get());
         }
-        shape = body._compound.get();
+        shape = body.compound.get();
     }
-    body._body->setCollisionShape(shape);
-    body.UpdateMassProperties();
+    body.body->setCollisionShape(shape);
+    UpdateMassProperties(body);
 
-    int flags = body._body->getCollisionFlags();
+    int flags = body.body->getCollisionFlags();
     flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (body._isKinematic) {
+    if (owner.IsKinematic()) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     }
-    if (body._solids.empty()) {
+    if (!body.IsSolid()) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
-    body._body->setCollisionFlags(flags);
+    body.body->setCollisionFlags(flags);
     SetBodyPoseFromTransform(body, true);
-    body._depth = Depth(transform);
-    body._dampingStep = -1;
-    if (body._vehicle) {
-        body._body->forceActivationState(DISABLE_DEACTIVATION);
+    body.depth = Depth(transform);
+    body.dampingStep = -1;
+    if (body.IsVehicle()) {
+        body.body->forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        body._body->forceActivationState(ACTIVE_TAG);
+        body.body->forceActivationState(ACTIVE_TAG);
     }
     AddBodyToBullet(body);
 
     const Vector3 shift = offset - oldOffset;
     if (shift != Vector3(0.0f)) {
-        for (HingeJoint* joint : body._joints) {
-            joint->ShiftBodyFrame(body, shift);
+        ShiftJointFrames(body, shift);
+    }
+}
+
+void PhysicsWorld::UpdateMassProperties(BodyRecord& body) {
+    const Rigidbody& owner = *body.owner;
+    const bool kinematic = owner.IsKinematic();
+    const float mass = kinematic ? 0.0f : std::max(owner.Mass(), MinMass);
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) {
+        if (!body.IsSolid()) {
+            inertia = btVector3(1, 1, 1) * (mass / 6.0f); // a unit cube
+        } else {
+            float volume = 0;
+            for (const ColliderRecord* collider : body.solids) {
+                volume += collider->childVolume;
+            }
+            const Vector3 offset = body.ComOffset();
+            const float count = static_cast<float>(body.solids.size());
+            for (const ColliderRecord* collider : body.solids) {
+                if (!collider->shape) {
+                    continue;
+                }
+                const float share = volume > 0.0f ? collider->childVolume / volume : 1.0f / count;
+                const btTransform child(ToBullet(collider->childRotation),
+                                        ToBullet(collider->childPosition - offset));
+                inertia += ChildInertia(*collider->shape, child, mass * share);
+            }
         }
     }
+    btRigidBody& rigid = *body.body;
+    const int flags = rigid.getCollisionFlags();
+    rigid.setMassProps(mass, inertia);
+    // Bullet marks massless bodies static; kinematic ones must stay kinematic.
+    rigid.setCollisionFlags(kinematic ? (flags & ~btCollisionObject::CF_STATIC_OBJECT)
+                                      : rigid.getCollisionFlags());
+    rigid.updateInertiaTensor();
+}
+
+void PhysicsWorld::ApplyCenterOfMass(BodyRecord& body, const Vector3& local) {
+    if (glm::length(local - body.com) < ComTolerance) {
+        return;
+    }
+    const Vector3 oldOffset = body.ComOffset();
+    body.com = local;
+    if (!body.compound && body.IsSolid()) {
+        RebuildBody(body); // a lone shape needs a compound to sit off its centre
+        return;
+    }
+    const Vector3 shift = body.ComOffset() - oldOffset;
+    if (body.compound) {
+        btCompoundShape& compound = *body.compound;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            btTransform child = compound.getChildTransform(i);
+            child.setOrigin(child.getOrigin() - ToBullet(shift));
+            compound.updateChildTransform(i, child, false);
+        }
+        compound.recalculateLocalAabb();
+    }
+    btRigidBody& rigid = *body.body;
+    btTransform pose = rigid.getCenterOfMassTransform();
+    const btVector3 worldShift = pose.getBasis() * ToBullet(shift);
+    const btVector3 velocity = rigid.getLinearVelocity() + rigid.getAngularVelocity().cross(worldShift);
+    pose.setOrigin(pose.getOrigin() + worldShift);
+    rigid.setCenterOfMassTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    if (!body.owner->IsKinematic()) {
+        rigid.setLinearVelocity(velocity);
+    }
+    UpdateMassProperties(body);
+    ShiftJointFrames(body, shift);
 }
 
 // --- colliders ------------------------------------------------------------------------------
 
-void PhysicsWorld::AddCollider(Collider& collider) {
-    collider._world = this;
-    collider._serial = ++_nextSerial;
-    collider._worldIndex = _colliders.size();
-    _colliders.push_back(&collider);
-    Rigidbody* body = FindBodyFor(collider, nullptr);
-    if (!collider.IsWheel() && !(body != nullptr && !collider._isTrigger)) {
-        collider.BuildShape(collider.GetTransform().LossyScale());
+void PhysicsWorld::AddCollider(Collider& owner) {
+    ColliderRecord& collider = _records->AddCollider(owner);
+    owner.SetRecord(collider.handle);
+    BodyRecord* body = FindBodyFor(owner, nullptr);
+    if (!owner.IsWheel() && !(body != nullptr && !owner.IsTrigger())) {
+        owner.BuildShape(collider, owner.GetTransform().LossyScale());
     }
     AttachCollider(collider, body);
-    if (body != nullptr && collider._childIndex >= 0) {
+    if (body != nullptr && collider.IsCompoundChild()) {
         RebuildBody(*body);
     }
 }
 
-void PhysicsWorld::RemoveCollider(Collider& collider) {
-    Rigidbody* body = collider._childIndex >= 0 ? collider._body : nullptr;
+void PhysicsWorld::RemoveCollider(Collider& owner) {
+    ColliderRecord* found = RecordOf(owner);
+    if (found == nullptr) {
+        return;
+    }
+    ColliderRecord& collider = *found;
+    BodyRecord* body = collider.IsCompoundChild() ? collider.body : nullptr;
     DetachCollider(collider, false);
     if (body != nullptr) {
         RebuildBody(*body);
     }
-    collider._shape.reset();
-    const std::size_t index = collider._worldIndex;
-    _colliders[index] = _colliders.back();
-    _colliders[index]->_worldIndex = index;
-    _colliders.pop_back();
-    collider._serial = 0;
-    collider._world = nullptr;
+    RemoveColliderObject(collider);
+    owner.SetRecord(PhysicsHandle());
+    _records->RemoveCollider(collider);
 }
 
-void PhysicsWorld::RebuildCollider(Collider& collider) {
-    if (collider.IsWheel()) {
+void PhysicsWorld::RebuildCollider(Collider& owner) {
+    ColliderRecord* found = RecordOf(owner);
+    if (found == nullptr || owner.IsWheel()) {
         return; // wheels read their settings every step
     }
-    if (collider._childIndex >= 0) {
-        collider._shapeDirty = true;
-        RebuildBody(*collider._body);
+    ColliderRecord& collider = *found;
+    if (collider.IsCompoundChild()) {
+        collider.shapeDirty = true;
+        RebuildBody(*collider.body);
         return;
     }
     RemoveColliderObject(collider);
-    collider.BuildShape(collider.GetTransform().LossyScale());
+    owner.BuildShape(collider, owner.GetTransform().LossyScale());
     AddColliderObject(collider);
 }
 
-void PhysicsWorld::AttachCollider(Collider& collider, Rigidbody* body) {
-    collider._body = body;
-    if (collider.IsWheel()) {
-        AttachWheel(static_cast<WheelCollider&>(collider), body);
+void PhysicsWorld::AttachCollider(ColliderRecord& collider, BodyRecord* body) {
+    Collider& owner = *collider.owner;
+    collider.body = body;
+    if (owner.IsWheel()) {
+        AttachWheel(collider, body);
         return;
     }
-    if (body != nullptr && !collider._isTrigger) {
-        collider._object.reset(); // a compound child has no object of its own
-        collider._childIndex = static_cast<int>(body->_solids.size());
-        body->_solids.push_back(&collider);
+    if (body != nullptr && !owner.IsTrigger()) {
+        collider.object.reset(); // a compound child has no object of its own
+        collider.childIndex = static_cast<int>(body->solids.size());
+        body->solids.push_back(&collider);
         return; // the caller rebuilds the body
     }
     if (body != nullptr) {
-        body->_triggers.push_back(&collider);
+        body->triggers.push_back(&collider);
     }
-    if (!collider._shape) {
-        collider.BuildShape(collider.GetTransform().LossyScale());
+    if (!collider.shape) {
+        owner.BuildShape(collider, owner.GetTransform().LossyScale());
     }
     AddColliderObject(collider);
 }
 
-void PhysicsWorld::DetachCollider(Collider& collider, bool rebuild) {
-    Rigidbody* body = collider._body;
-    if (collider.IsWheel()) {
-        DetachWheel(static_cast<WheelCollider&>(collider));
-    } else if (collider._childIndex >= 0 && body != nullptr) {
-        std::erase(body->_solids, &collider);
-        collider._childIndex = -1;
+void PhysicsWorld::DetachCollider(ColliderRecord& collider, bool rebuild) {
+    BodyRecord* body = collider.body;
+    if (collider.owner->IsWheel()) {
+        DetachWheel(collider);
+    } else if (collider.IsCompoundChild() && body != nullptr) {
+        std::erase(body->solids, &collider);
+        collider.childIndex = -1;
         if (rebuild) {
             RebuildBody(*body);
         }
     } else {
         RemoveColliderObject(collider);
         if (body != nullptr) {
-            std::erase(body->_triggers, &collider);
+            std::erase(body->triggers, &collider);
         }
     }
-    collider._body = nullptr;
+    collider.body = nullptr;
 }
 
-void PhysicsWorld::AddColliderObject(Collider& collider) {
-    if (!collider._shape) {
+void PhysicsWorld::AddColliderObject(ColliderRecord& collider) {
+    if (!collider.shape) {
         return;
     }
-    if (!collider._object) {
-        collider._object = std::make_unique<btCollisionObject>();
+    if (!collider.object) {
+        collider.object = std::make_unique<btCollisionObject>();
     }
-    btCollisionObject& object = *collider._object;
-    object.setCollisionShape(collider._shape.get());
+    btCollisionObject& object = *collider.object;
+    object.setCollisionShape(collider.shape.get());
     object.setUserPointer(&collider);
     object.setUserIndex(ColliderObject);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (collider._isTrigger) {
+    if (collider.owner->IsTrigger()) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     object.setCollisionFlags(flags);
-    const int layer = collider.GetGameObject().Layer();
-    collider._syncedLayer = layer;
+    const int layer = collider.owner->GetGameObject().Layer();
+    collider.syncedLayer = layer;
     // Static colliders sleep: Bullet then skips them until something awake comes near. Triggers
     // that ride on a body stay awake so that they meet static colliders too.
-    object.forceActivationState(collider._body != nullptr ? ACTIVE_TAG : ISLAND_SLEEPING);
+    object.forceActivationState(collider.body != nullptr ? ACTIVE_TAG : ISLAND_SLEEPING);
     PlaceColliderObject(collider);
     _world->addCollisionObject(&object, static_cast<int>(1u << static_cast<unsigned>(layer)),
                                static_cast<int>(_settings.CollisionMask(layer)));
 }
 
-void PhysicsWorld::RemoveColliderObject(Collider& collider) {
-    if (collider._object && collider._object->getBroadphaseHandle() != nullptr) {
-        _world->removeCollisionObject(collider._object.get());
+void PhysicsWorld::RemoveColliderObject(ColliderRecord& collider) {
+    if (collider.HasObjectInBullet()) {
+        _world->removeCollisionObject(collider.object.get());
     }
 }
 
-void PhysicsWorld::PlaceColliderObject(Collider& collider) {
-    Transform& transform = collider.GetTransform();
+void PhysicsWorld::PlaceColliderObject(ColliderRecord& collider) {
+    Transform& transform = collider.owner->GetTransform();
     const btTransform pose(ToBullet(transform.Rotation()),
-                           ToBullet(transform.TransformPoint(collider._center)));
-    btCollisionObject& object = *collider._object;
+                           ToBullet(transform.TransformPoint(collider.owner->Center())));
+    btCollisionObject& object = *collider.object;
     object.setWorldTransform(pose);
     object.setInterpolationWorldTransform(pose);
     if (object.getBroadphaseHandle() != nullptr && !object.isActive()) {
         _world->updateSingleAabb(&object);
     }
-    collider._syncedVersion = transform.Version();
+    collider.syncedVersion = transform.Version();
 }
 
 // --- wheels ---------------------------------------------------------------------------------
 
-void PhysicsWorld::AttachWheel(WheelCollider& wheel, Rigidbody* body) {
-    wheel._body = body;
+void PhysicsWorld::AttachWheel(ColliderRecord& wheel, BodyRecord* body) {
+    wheel.body = body;
     if (body == nullptr) {
         return;
     }
-    if (!body->_vehicle) {
-        body->_vehicle = std::make_unique<RaycastVehicle>(*body->_body, *_world);
+    if (!body->IsVehicle()) {
+        body->vehicle = std::make_unique<RaycastVehicle>(*body->body, *_world);
         // Bullet's vehicle pushes its body every step; a sleeping body would hoard those pushes.
-        body->_body->forceActivationState(DISABLE_DEACTIVATION);
+        body->body->forceActivationState(DISABLE_DEACTIVATION);
     }
-    body->_vehicle->AddWheel(wheel);
+    body->vehicle->AddWheel(wheel);
 }
 
-void PhysicsWorld::DetachWheel(WheelCollider& wheel) {
-    Rigidbody* body = wheel._body;
-    if (body != nullptr && body->_vehicle) {
-        body->_vehicle->RemoveWheel(wheel);
-        if (body->_vehicle->Empty()) {
-            body->_vehicle.reset();
-            if (body->_body) {
-                body->_body->forceActivationState(ACTIVE_TAG);
+void PhysicsWorld::DetachWheel(ColliderRecord& wheel) {
+    BodyRecord* body = wheel.body;
+    if (body != nullptr && body->IsVehicle()) {
+        body->vehicle->RemoveWheel(wheel);
+        if (body->vehicle->Empty()) {
+            body->vehicle.reset();
+            if (body->body) {
+                body->body->forceActivationState(ACTIVE_TAG);
             }
         }
     }
-    wheel._wheelIndex = -1;
-    wheel._body = nullptr;
+    wheel.wheelIndex = -1;
+    wheel.body = nullptr;
 }
 
 // --- joints ---------------------------------------------------------------------------------
 
-void PhysicsWorld::AddJoint(HingeJoint& joint) {
-    joint._world = this;
-    joint._worldIndex = _joints.size();
-    _joints.push_back(&joint);
-    joint.Rebuild();
-    if (!joint._constraint) {
+void PhysicsWorld::AddJoint(HingeJoint& owner) {
+    JointRecord& joint = _records->AddJoint(owner);
+    owner.SetRecord(joint.handle);
+    owner.Rebuild();
+    if (!joint.IsBuilt()) {
         _hasPendingJoints = true;
     }
 }
 
-void PhysicsWorld::RemoveJoint(HingeJoint& joint) {
-    joint.DestroyConstraint();
-    const std::size_t index = joint._worldIndex;
-    _joints[index] = _joints.back();
-    _joints[index]->_worldIndex = index;
-    _joints.pop_back();
-    joint._world = nullptr;
+void PhysicsWorld::RemoveJoint(HingeJoint& owner) {
+    JointRecord* found = RecordOf(owner);
+    if (found == nullptr) {
+        return;
+    }
+    DestroyConstraint(*found);
+    owner.SetRecord(PhysicsHandle());
+    _records->RemoveJoint(*found);
 }
 
-void PhysicsWorld::DestroyJointsOf(Rigidbody& body) {
-    while (!body._joints.empty()) {
-        body._joints.back()->DestroyConstraint();
+void PhysicsWorld::AddConstraint(JointRecord& joint, bool disableCollisions) {
+    _world->addConstraint(joint.constraint.get(), disableCollisions);
+}
+
+void PhysicsWorld::DestroyConstraint(JointRecord& joint) {
+    if (joint.IsBuilt()) {
+        _world->removeConstraint(joint.constraint.get());
+    }
+    joint.constraint.reset();
+    if (joint.bodyA != nullptr) {
+        std::erase(joint.bodyA->joints, &joint);
+    }
+    if (joint.bodyB != nullptr) {
+        std::erase(joint.bodyB->joints, &joint);
+    }
+    joint.bodyA = nullptr;
+    joint.bodyB = nullptr;
+}
+
+void PhysicsWorld::ShiftJointFrames(const BodyRecord& body, const Vector3& shift) {
+    // The body's centre of mass moved by `shift` (its local frame): keep the pivots in place.
+    for (JointRecord* joint : body.joints) {
+        if (!joint->IsBuilt()) {
+            continue;
+        }
+        btTransform frameA = joint->constraint->getAFrame();
+        btTransform frameB = joint->constraint->getBFrame();
+        if (&body == joint->bodyA) {
+            frameA.setOrigin(frameA.getOrigin() - ToBullet(shift));
+        }
+        if (&body == joint->bodyB) {
+            frameB.setOrigin(frameB.getOrigin() - ToBullet(shift));
+        }
+        joint->constraint->setFrames(frameA, frameB);
+    }
+}
+
+void PhysicsWorld::DestroyJointsOf(BodyRecord& body) {
+    while (!body.joints.empty()) {
+        DestroyConstraint(*body.joints.back());
         _hasPendingJoints = true;
     }
 }
 
 void PhysicsWorld::BuildPendingJoints() {
     bool pending = false;
-    for (std::size_t i = 0; i < _joints.size(); ++i) {
-        HingeJoint& joint = *_joints[i];
-        if (!joint._constraint) {
-            joint.Rebuild();
-            pending = pending || !joint._constraint;
+    const std::vector<JointRecord*>& joints = _records->Joints();
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        JointRecord& joint = *joints[i];
+        if (!joint.IsBuilt()) {
+            joint.owner->Rebuild();
+            pending = pending || !joint.IsBuilt();
         }
     }
     _hasPendingJoints = pending;

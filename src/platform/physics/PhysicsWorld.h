@@ -2,6 +2,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/math/Math.h"
+#include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -22,12 +23,16 @@ namespace Platform {
 
 class Collider;
 class ContactEvents;
+class PhysicsRecords;
 class HingeJoint;
 class PairFilter;
 class RayHitCallback;
 class Rigidbody;
 class Transform;
 class WheelCollider;
+struct BodyRecord;
+struct ColliderRecord;
+struct JointRecord;
 
 // The physics world: a Bullet dynamics world stepped once per engine fixed step. Add it to the
 // engine with `engine.AddModule(world)`; components find it through PhysicsWorld::Current(), the
@@ -72,13 +77,19 @@ public:
 
     void FixedStep(float fixedDeltaTime) override;
 
-    std::size_t BodyCount() const { return _bodies.size(); }
-    std::size_t ColliderCount() const { return _colliders.size(); }
+    std::size_t BodyCount() const;
+    std::size_t ColliderCount() const;
     std::uint64_t StepCount() const { return _stepCount; }
 
-    // For the physics layer's own helpers.
+    // For the physics layer's own helpers: what a Bullet object (and, in a compound, its child)
+    // stands for, and the records components' handles lead to (null once the world is gone).
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    static ColliderRecord* ColliderRecordOf(const btCollisionObject* object, int childIndex);
     static Rigidbody* BodyOf(const btCollisionObject* object);
+    static PhysicsWorld* Find(std::uint32_t id);
+    static BodyRecord* FindBody(const PhysicsHandle& handle);
+    static ColliderRecord* FindCollider(const PhysicsHandle& handle);
+    static JointRecord* FindJoint(const PhysicsHandle& handle);
 
 private:
     friend class Collider;
@@ -94,30 +105,46 @@ private:
     void RebuildCollider(Collider& collider);
     void AddJoint(HingeJoint& joint);
     void RemoveJoint(HingeJoint& joint);
+    // The component's record when it is in this world.
+    BodyRecord* RecordOf(const Rigidbody& body) const;
+    ColliderRecord* RecordOf(const Collider& collider) const;
+    JointRecord* RecordOf(const HingeJoint& joint) const;
 
     // Structure.
-    Rigidbody* FindBodyFor(const Collider& collider, const Rigidbody* skip) const;
-    void AttachCollider(Collider& collider, Rigidbody* body);
-    void DetachCollider(Collider& collider, bool rebuild);
-    void AttachWheel(WheelCollider& wheel, Rigidbody* body);
-    void DetachWheel(WheelCollider& wheel);
-    void RebuildBody(Rigidbody& body);
-    void RemoveBodyFromBullet(Rigidbody& body);
-    void AddBodyToBullet(Rigidbody& body);
-    void EnsureInBullet(Rigidbody& body);
-    void AddColliderObject(Collider& collider);
-    void RemoveColliderObject(Collider& collider);
-    void PlaceColliderObject(Collider& collider);
-    void SetBodyPoseFromTransform(Rigidbody& body, bool teleport);
-    void DestroyJointsOf(Rigidbody& body);
+    BodyRecord* FindBodyFor(const Collider& collider, const BodyRecord* skip) const;
+    void AttachCollider(ColliderRecord& collider, BodyRecord* body);
+    void DetachCollider(ColliderRecord& collider, bool rebuild);
+    void AttachWheel(ColliderRecord& wheel, BodyRecord* body);
+    void DetachWheel(ColliderRecord& wheel);
+    void RebuildBody(BodyRecord& body);
+    void RemoveBodyFromBullet(BodyRecord& body);
+    void AddBodyToBullet(BodyRecord& body);
+    void EnsureInBullet(BodyRecord& body);
+    void AddColliderObject(ColliderRecord& collider);
+    void RemoveColliderObject(ColliderRecord& collider);
+    void PlaceColliderObject(ColliderRecord& collider);
+    void SetBodyPoseFromTransform(BodyRecord& body, bool teleport);
+    void ApplyGravityFlag(BodyRecord& body);
+    void ApplyCenterOfMass(BodyRecord& body, const Vector3& local);
+    static Vector3 ComputedCenterOfMass(const BodyRecord& body);
+    // Mass and inertia from the mass and the solid colliders (shared out by volume).
+    static void UpdateMassProperties(BodyRecord& body);
+    static void ShiftJointFrames(const BodyRecord& body, const Vector3& shift);
+    void AddConstraint(JointRecord& joint, bool disableCollisions);
+    void DestroyConstraint(JointRecord& joint);
+    void DestroyJointsOf(BodyRecord& body);
+    void MarkJointsPending() { _hasPendingJoints = true; }
     void RefilterAll();
     void BuildPendingJoints();
 
     // The step.
     void SyncToBullet(float dt);
+    void SyncBody(BodyRecord& body, float dt);
     void SyncVehicles(float dt);
     void WriteBack();
 
+    static std::uint32_t _nextId;
+    std::uint32_t _id;
     PhysicsSettings _settings;
     std::unique_ptr<btCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
@@ -128,16 +155,14 @@ private:
     std::unique_ptr<PairFilter> _pairFilter;
     std::unique_ptr<RayHitCallback> _rayCallback;
     std::unique_ptr<ContactEvents> _events;
+    std::unique_ptr<PhysicsRecords> _records;
 
-    std::vector<Rigidbody*> _bodies;
-    std::vector<Collider*> _colliders; // every collider in the world, wheels included
-    std::vector<HingeJoint*> _joints;
-    std::uint32_t _nextSerial = 0;
     std::uint64_t _stepCount = 0;
     bool _hasPendingJoints = false;
     int _maxBodyDepth = 0;
     PhysicsWorld* _previous = nullptr;
-    std::vector<Collider*> _scratchColliders; // reused while re-homing colliders
+    std::vector<Collider*> _scratchColliders;     // reused while re-homing colliders
+    std::vector<ColliderRecord*> _scratchRecords; // the same, as records
 };
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/ColliderRecord.h"
 #include "platform/physics/WheelCollider.h"
 
 #include <algorithm>
@@ -19,21 +20,22 @@ RaycastVehicle::RaycastVehicle(btRigidBody& chassis, btCollisionWorld& world)
     _wheels.reserve(8);
 }
 
-void RaycastVehicle::AddWheel(WheelCollider& wheel) {
-    wheel._wheelIndex = static_cast<int>(_wheels.size());
+void RaycastVehicle::AddWheel(ColliderRecord& wheel) {
+    const auto& collider = static_cast<const WheelCollider&>(*wheel.owner);
+    wheel.wheelIndex = static_cast<int>(_wheels.size());
     _wheels.push_back(&wheel);
     _raycaster.SetWheelCount(_wheels.size());
     btWheelInfo& info =
-        addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), wheel._suspensionDistance,
-                 std::max(wheel._radius, MinRadius), btVehicleTuning(), false);
+        addWheel(btVector3(0, 0, 0), btVector3(0, -1, 0), btVector3(-1, 0, 0), collider.SuspensionDistance(),
+                 std::max(collider.Radius(), MinRadius), btVehicleTuning(), false);
     info.m_wheelsSuspensionForce = 0;
     info.m_raycastInfo.m_isInContact = false;
     PrepareWheel(_wheels.size() - 1, 0);
     resetSuspension();
 }
 
-void RaycastVehicle::RemoveWheel(WheelCollider& wheel) {
-    const int index = wheel._wheelIndex;
+void RaycastVehicle::RemoveWheel(ColliderRecord& wheel) {
+    const int index = wheel.wheelIndex;
     const int last = static_cast<int>(_wheels.size()) - 1;
     if (index < 0 || index > last || _wheels[static_cast<std::size_t>(index)] != &wheel) {
         return;
@@ -42,12 +44,12 @@ void RaycastVehicle::RemoveWheel(WheelCollider& wheel) {
         m_wheelInfo.swap(index, last);
         _raycaster.SwapWheels(static_cast<std::size_t>(index), static_cast<std::size_t>(last));
         _wheels[static_cast<std::size_t>(index)] = _wheels[static_cast<std::size_t>(last)];
-        _wheels[static_cast<std::size_t>(index)]->_wheelIndex = index;
+        _wheels[static_cast<std::size_t>(index)]->wheelIndex = index;
     }
     m_wheelInfo.pop_back();
     _wheels.pop_back();
     _raycaster.SetWheelCount(_wheels.size());
-    wheel._wheelIndex = -1;
+    wheel.wheelIndex = -1;
 }
 
 void RaycastVehicle::Prepare(float fixedDeltaTime, std::uint32_t layerMask) {
@@ -58,7 +60,7 @@ void RaycastVehicle::Prepare(float fixedDeltaTime, std::uint32_t layerMask) {
 }
 
 void RaycastVehicle::PrepareWheel(std::size_t index, float fixedDeltaTime) {
-    const WheelCollider& wheel = *_wheels[index];
+    const auto& wheel = static_cast<const WheelCollider&>(*_wheels[index]->owner);
     btWheelInfo& info = m_wheelInfo[static_cast<int>(index)];
     const btTransform& chassis = getRigidBody()->getCenterOfMassTransform();
     const btMatrix3x3 toChassis = chassis.getBasis().transpose();
@@ -69,25 +71,25 @@ void RaycastVehicle::PrepareWheel(std::size_t index, float fixedDeltaTime) {
     info.m_chassisConnectionPointCS = chassis.invXform(ToBullet(transform.TransformPoint(wheel.Center())));
     info.m_wheelDirectionCS = toChassis * ToBullet(-transform.Up());
     info.m_wheelAxleCS = toChassis * ToBullet(-transform.Right());
-    info.m_suspensionRestLength1 = wheel._suspensionDistance;
-    info.m_maxSuspensionTravelCm = wheel._suspensionDistance * 100.0f;
-    info.m_wheelsRadius = std::max(wheel._radius, MinRadius);
+    info.m_suspensionRestLength1 = wheel.SuspensionDistance();
+    info.m_maxSuspensionTravelCm = wheel.SuspensionDistance() * 100.0f;
+    info.m_wheelsRadius = std::max(wheel.Radius(), MinRadius);
 
     // Bullet's spring and damper are per unit of chassis mass.
     const float inverseMass = getRigidBody()->getInvMass();
     const float perMass = inverseMass > 0.0f ? inverseMass : 0.0f;
-    info.m_suspensionStiffness = wheel._spring * perMass;
-    info.m_wheelsDampingCompression = wheel._damper * perMass;
-    info.m_wheelsDampingRelaxation = wheel._damper * perMass;
+    info.m_suspensionStiffness = wheel.Spring() * perMass;
+    info.m_wheelsDampingCompression = wheel.Damper() * perMass;
+    info.m_wheelsDampingRelaxation = wheel.Damper() * perMass;
     info.m_maxSuspensionForce = std::numeric_limits<float>::max();
-    info.m_frictionSlip = wheel._sidewaysFriction;
-    info.m_steering = wheel._steerAngle * Math::Deg2Rad;
+    info.m_frictionSlip = wheel.SidewaysFriction();
+    info.m_steering = wheel.SteerAngle() * Math::Deg2Rad;
 
     // Motor and brake forces are held to what the tyre's load (from the last step) allows.
-    const float grip = wheel._forwardFriction * info.m_wheelsSuspensionForce;
+    const float grip = wheel.ForwardFriction() * info.m_wheelsSuspensionForce;
     const float radius = info.m_wheelsRadius;
-    info.m_engineForce = std::clamp(wheel._motorTorque / radius, -grip, grip);
-    info.m_brake = std::min(wheel._brakeTorque / radius, grip) * fixedDeltaTime;
+    info.m_engineForce = std::clamp(wheel.MotorTorque() / radius, -grip, grip);
+    info.m_brake = std::min(wheel.BrakeTorque() / radius, grip) * fixedDeltaTime;
 }
 
 void RaycastVehicle::updateVehicle(btScalar step) {

@@ -9,6 +9,7 @@
 namespace Platform {
 
 class WheelCollider;
+struct ColliderRecord;
 
 // The wheels of one rigid body, as a Bullet raycast vehicle (right x, up y, forward z). Each step the
 // world copies the wheel colliders' settings in (Prepare); Bullet then casts the suspension rays,
@@ -17,10 +18,11 @@ class RaycastVehicle final : public btRaycastVehicle {
 public:
     RaycastVehicle(btRigidBody& chassis, btCollisionWorld& world);
 
-    void AddWheel(WheelCollider& wheel);
-    void RemoveWheel(WheelCollider& wheel);
+    // The record is a wheel collider's.
+    void AddWheel(ColliderRecord& wheel);
+    void RemoveWheel(ColliderRecord& wheel);
     bool Empty() const { return _wheels.empty(); }
-    const std::vector<WheelCollider*>& Wheels() const { return _wheels; }
+    const std::vector<ColliderRecord*>& Wheels() const { return _wheels; }
     const VehicleRaycaster& Raycaster() const { return _raycaster; }
 
     // Copies wheel positions (from their transforms) and settings into Bullet.
@@ -32,7 +34,7 @@ private:
     void PrepareWheel(std::size_t index, float fixedDeltaTime);
 
     VehicleRaycaster _raycaster;
-    std::vector<WheelCollider*> _wheels;
+    std::vector<ColliderRecord*> _wheels;
     std::uint32_t _layerMask = 0;
 };
 

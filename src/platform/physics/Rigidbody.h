@@ -3,23 +3,15 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Math.h"
 #include "platform/physics/ForceMode.h"
+#include "platform/physics/PhysicsHandle.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
-class btCollisionShape;
-class btCompoundShape;
-class btRigidBody;
 
 namespace Platform {
 
-class Collider;
 class FieldVisitor;
-class HingeJoint;
 class PhysicsWorld;
-class RaycastVehicle;
-class WheelCollider;
+struct BodyRecord;
 
 // Puts its game object under the physics world's control. The colliders on the object and below it
 // (down to the next rigid body) form its shape; wheel colliders below it make it a vehicle.
@@ -87,7 +79,7 @@ public:
     void Sleep();
     void WakeUp();
 
-    bool IsInWorld() const { return _world != nullptr; }
+    bool IsInWorld() const { return Record() != nullptr; }
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -98,42 +90,33 @@ public:
 
 private:
     friend class PhysicsWorld;
-    friend class ContactEvents;
-    friend class HingeJoint;
-    friend class WheelCollider;
-    // The body's Bullet transform is its object's pose moved to the centre of mass.
-    Vector3 ComOffset() const; // centre of mass in the unscaled local frame
-    bool TeleportPending() const;
-    void ApplyDamping(float fixedDeltaTime);
-    void ApplyGravityFlag();
+
+    // A move asked for by MovePosition / MoveRotation, taken by the next step.
+    struct PendingMove {
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool hasPosition = false;
+        bool hasRotation = false;
+    };
+
+    // The world's record of this body; null outside a world.
+    BodyRecord* Record() const;
+    PhysicsWorld* World() const;
+    void LeaveWorld();
+    bool TeleportPending(const BodyRecord& record) const;
     void AddForceInternal(const Vector3& force, const Vector3* worldPoint, ForceMode mode);
     void AddTorqueInternal(const Vector3& torque, ForceMode mode);
-    Collider* SolidColliderAt(int childIndex) const;
-    // Mass and inertia from the mass and the solid colliders (shared out by volume).
-    void UpdateMassProperties();
-    // Moves the centre of mass keeping the object where it is.
-    void ApplyCenterOfMass(const Vector3& local);
 
-    PhysicsWorld* _world = nullptr;
-    std::unique_ptr<btRigidBody> _body;
-    std::unique_ptr<btCompoundShape> _compound;
-    std::vector<Collider*> _solids;   // compound children, in child order
-    std::vector<Collider*> _triggers; // triggers that follow this body
-    std::vector<HingeJoint*> _joints; // hinges that use this body (as body or connected body)
-    std::unique_ptr<RaycastVehicle> _vehicle;
-    std::size_t _worldIndex = 0;
-    Vector3 _com{0.0f}; // current centre of mass, local
-    Vector3 _builtScale{1.0f};
-    std::uint64_t _syncedVersion = 0;
-    int _syncedLayer = 0;
-    int _depth = 0;          // transform depth, parents are written back first
-    float _dampingStep = -1; // fixed step the damping was converted for
-    Vector3 _preStepVelocity{0.0f};
-    Vector3 _movePosition{0.0f};
-    Quaternion _moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool _hasMovePosition = false;
-    bool _hasMoveRotation = false;
-    bool _movedKinematically = false; // write the swept pose back after the step
+    // For the world.
+    void SetRecord(const PhysicsHandle& record) { _record = record; }
+    PendingMove TakePendingMove();
+    // The centre of mass set by code or in the scene file; null when computed from the colliders.
+    const Vector3* ChosenCenterOfMass() const { return _automaticCenterOfMass ? nullptr : &_centerOfMass; }
+    const Vector3& KeptVelocity() const { return _velocity; }
+    const Vector3& KeptAngularVelocity() const { return _angularVelocity; }
+
+    PhysicsHandle _record;
+    PendingMove _move;
 
     // Serialized.
     float _mass = 1;
@@ -144,6 +127,7 @@ private:
     bool _automaticCenterOfMass = true;
     Vector3 _centerOfMass{0.0f};
     // Kept while out of a world.
+    Vector3 _com{0.0f}; // the centre of mass it last had
     Vector3 _velocity{0.0f};
     Vector3 _angularVelocity{0.0f};
 };

@@ -3,10 +3,11 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/ColliderRecord.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastVehicle.h"
-#include "platform/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,12 +21,12 @@ WheelCollider::~WheelCollider() {
 }
 
 const btWheelInfo* WheelCollider::Info() const {
-    const Rigidbody* body = AttachedRigidbody();
-    if (body == nullptr || !body->_vehicle || _wheelIndex < 0 ||
-        _wheelIndex >= body->_vehicle->getNumWheels()) {
+    const ColliderRecord* record = Record();
+    if (record == nullptr || record->body == nullptr || !record->body->IsVehicle() ||
+        !record->IsOnVehicle() || record->wheelIndex >= record->body->vehicle->getNumWheels()) {
         return nullptr;
     }
-    return &body->_vehicle->getWheelInfo(_wheelIndex);
+    return &record->body->vehicle->getWheelInfo(record->wheelIndex);
 }
 
 std::unique_ptr<btCollisionShape> WheelCollider::CreateShape(const Vector3&) const {
@@ -48,7 +49,6 @@ bool WheelCollider::IsGrounded() const {
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {
-    const Rigidbody* body = AttachedRigidbody();
     const btWheelInfo* info = Info();
     if (info == nullptr || !info->m_raycastInfo.m_isInContact) {
         return false;
@@ -59,7 +59,8 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     hit.sidewaysDir = Math::Normalized(Math::ProjectOnPlane(steered * Math::Right, hit.normal));
     hit.forwardDir = Math::Normalized(glm::cross(hit.sidewaysDir, hit.normal));
     hit.force = info->m_wheelsSuspensionForce;
-    hit.collider = body->_vehicle->Raycaster().Ground(static_cast<std::size_t>(_wheelIndex));
+    const ColliderRecord& record = *Record();
+    hit.collider = record.body->vehicle->Raycaster().Ground(static_cast<std::size_t>(record.wheelIndex));
     return true;
 }
 

@@ -62,13 +62,8 @@ public:
     ~WheelCollider() override;
 
 private:
-    friend class PhysicsWorld;
-    friend class RaycastVehicle;
-
     // Bullet's state of this wheel; null when on no vehicle.
     const btWheelInfo* Info() const;
-
-    int _wheelIndex = -1; // slot in the body's vehicle; -1 when on none
 
     float _radius = 0.5f;
     float _suspensionDistance = 0.3f;

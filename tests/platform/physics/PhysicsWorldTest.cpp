@@ -1,6 +1,7 @@
 #include "PhysicsTestScene.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsComponents.h" // compiles the registration against the registry
+#include "platform/physics/RecordPool.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -43,6 +44,53 @@ TEST(PhysicsWorld, EndingBeforeItsComponentsLeavesThemDetached) {
     world.Step(5); // the engine no longer steps a world
     EXPECT_EQ(box.GetTransform().Position(), stopped);
     DestroyImmediate(box);
+}
+
+// A world made after another ended (often at the same address) must not take over the old world's
+// components: they join it only when enabled again.
+TEST(PhysicsWorld, ANewWorldDoesNotAdoptTheComponentsOfAnEndedOne) {
+    Testing::TestWorld world;
+    auto physics = std::make_unique<PhysicsWorld>();
+    GameObject& box = GameObject::Create("Box");
+    Collider& collider = box.AddComponent<BoxCollider>();
+    Rigidbody& body = box.AddComponent<Rigidbody>();
+    ASSERT_TRUE(body.IsInWorld());
+    physics.reset();
+    physics = std::make_unique<PhysicsWorld>();
+    EXPECT_FALSE(body.IsInWorld());
+    EXPECT_FALSE(collider.IsInWorld());
+    EXPECT_EQ(collider.AttachedRigidbody(), nullptr);
+    EXPECT_EQ(physics->BodyCount(), 0u);
+
+    box.SetActive(false);
+    box.SetActive(true);
+    EXPECT_TRUE(body.IsInWorld());
+    EXPECT_EQ(collider.AttachedRigidbody(), &body);
+    EXPECT_EQ(physics->BodyCount(), 1u);
+    EXPECT_EQ(physics->ColliderCount(), 1u);
+    DestroyImmediate(box);
+    EXPECT_EQ(physics->BodyCount(), 0u);
+}
+
+// A freed slot is taken again under a new generation: the old handle finds nothing.
+TEST(PhysicsWorld, RecordSlotsAreReusedUnderANewGeneration) {
+    RecordPool<int> pool;
+    PhysicsHandle first;
+    pool.Add(7, first) = 1;
+    PhysicsHandle second;
+    pool.Add(7, second) = 2;
+    pool.Remove(first);
+    EXPECT_EQ(pool.Find(first), nullptr);
+    PhysicsHandle reused;
+    pool.Add(7, reused) = 3;
+    EXPECT_EQ(reused.slot, first.slot);
+    EXPECT_NE(reused.generation, first.generation);
+    EXPECT_EQ(pool.Find(first), nullptr);
+    ASSERT_NE(pool.Find(reused), nullptr);
+    EXPECT_EQ(*pool.Find(reused), 3);
+    EXPECT_EQ(*pool.Find(second), 2);
+    pool.Remove(first); // stale: nothing happens
+    EXPECT_EQ(*pool.Find(reused), 3);
 }
 
 TEST(PhysicsWorld, OutlivingItsComponentsSeesThemLeave) {

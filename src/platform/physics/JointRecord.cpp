@@ -1,0 +1,10 @@
+#include "platform/physics/JointRecord.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace Platform {
+
+JointRecord::JointRecord() = default;
+JointRecord::~JointRecord() = default;
+
+} // namespace Platform
