@@ -18,7 +18,7 @@
 namespace Quorvane::Services {
 
 void LevelsService::Fields(Platform::FieldVisitor& v) {
-    v("_levels", _levels);
+    v("_levels", _levels, Platform::Required{"at least one level scene name"}, Platform::SceneInBuild{});
 }
 
 void LevelsService::Inject(Platform::Injector& in) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Event.h"
+#include "platform/core/FieldRules.h"
 #include "platform/di/Deps.h"
 #include "util/TweenScaleFunc.h"
 
@@ -37,7 +38,7 @@ public:
 
         template <class V>
         void Fields(V& v) {
-            v("_roadWidth", _roadWidth);
+            v("_roadWidth", _roadWidth, Platform::InRange{0.1f, 100.0f});
             v("_bendSpeed", _bendSpeed);
             v("_bendLength", _bendLength);
             v("_bendFunc", _bendFunc);

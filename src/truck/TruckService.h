@@ -2,6 +2,7 @@
 
 #include "core/FailReason.h"
 #include "platform/core/EnumInfo.h"
+#include "platform/core/FieldRules.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/di/Deps.h"
@@ -96,8 +97,8 @@ public:
             template <class V>
             void Fields(V& v) {
                 v("_maxSteeringAngle", _maxSteeringAngle);
-                v("_speed1", _speed1);
-                v("_speed2", _speed2);
+                v("_speed1", _speed1, Platform::Positive{});
+                v("_speed2", _speed2, Platform::Positive{});
                 v("_gears", _gears);
             }
 
@@ -216,7 +217,8 @@ public:
 
         template <class V>
         void Fields(V& v) {
-            v("_template", _template);
+            v("_template", _template,
+              Platform::Required{"the truck template, e.g. {\"asset\": \"templates/Truck.json\"}"});
             v("_baitDistance", _baitDistance);
             v("_spawnOffset", _spawnOffset);
             v("_truckWidth", _truckWidth);

@@ -17,10 +17,13 @@ public:
         : _root(fs::temp_directory_path() /
                 ("quorvane-app-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        // The shipped settings and templates, so that each case fails at its own fault.
+        fs::create_directories(_root);
+        for (const char* shipped : {"physics.json", "settings.json", "templates", "materials"}) {
+            fs::copy(fs::path(QUORVANE_ASSETS_DIR) / shipped, _root / shipped, fs::copy_options::recursive);
+        }
         fs::create_directories(_root / "scenes");
         fs::create_directories(_root / "data");
-        Write("physics.json", R"({"layers": {"Default": 0}})");
-        Write("settings.json", "{}");
     }
     ~TempAssets() { fs::remove_all(_root); }
     void Write(const std::string& relative, const std::string& text) {

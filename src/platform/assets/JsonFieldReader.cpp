@@ -113,11 +113,8 @@ void JsonFieldReader::Check(const char* name, FieldCheck check) {
     } else {
         path = frame.path;
     }
-    PendingCheck pending{std::move(path), inFile, std::move(check)};
     if (_checks != nullptr) {
-        _checks->push_back(std::move(pending));
-    } else {
-        RunChecks(_file, std::span<const PendingCheck>(&pending, 1), _errors);
+        _checks->push_back(PendingCheck{std::move(path), inFile, std::move(check)});
     }
 }
 

@@ -20,7 +20,7 @@ namespace Platform {
 // reads is a warning with the file and the path (and the closest field name); records left out of
 // the file are still visited, so that the rules declared with their fields (FieldRules.h) judge
 // the defaults too. Rules are queued in `checks` when given (the loader runs them once references
-// are resolved), else checked at once.
+// are resolved); without a queue (a snippet read by code) they are not checked.
 //
 // Vectors are arrays ([x, y, z]), quaternions [x, y, z, w] or {"euler": [x, y, z]} in degrees,
 // enumerations a member name or its integer. Ref fields are only checked for shape here and queued
@@ -67,7 +67,7 @@ public:
     void EndArray() override;
     bool BeginMap(const char* name, std::vector<std::string>& keys) override;
     void EndMap() override;
-    bool ChecksRules() const override { return true; }
+    bool ChecksRules() const override { return _checks != nullptr; }
     void Check(const char* name, FieldCheck check) override;
 
     // The type of a value as error messages name it: "string", "integer", "array of 2".

@@ -43,7 +43,7 @@ void Rigidbody::LeaveWorld() {
 }
 
 void Rigidbody::Fields(FieldVisitor& v) {
-    v("_mass", _mass);
+    v("_mass", _mass, Positive{});
     v("_drag", _drag);
     v("_angularDrag", _angularDrag);
     v("_useGravity", _useGravity);

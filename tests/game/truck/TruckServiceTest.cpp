@@ -128,12 +128,12 @@ TEST_F(TruckServiceTest, WinObjectsAreSwitchedOnThroughTheService) {
     EXPECT_TRUE(lose.ActiveSelf());
 }
 
-TEST_F(TruckServiceTest, AMissingTemplateIsAnErrorAndNoTruck) {
-    ASSERT_TRUE(Load(R"({"_baitDistance": 5})"));
-    Testing::LogCapture log;
-    Trucks().Spawn();
-    EXPECT_EQ(Trucks().Truck(), nullptr);
-    EXPECT_TRUE(log.Contains("_template")) << "names the missing field";
+TEST_F(TruckServiceTest, AMissingTemplateIsRefusedWhenTheSettingsLoad) {
+    const ::testing::AssertionResult loaded = Load(R"({"_baitDistance": 5})");
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(std::string(loaded.message()).find("truck.json: /_template: expected the truck template"),
+              std::string::npos)
+        << loaded.message();
 }
 
 TEST_F(TruckServiceTest, ATemplateWithoutATruckViewIsAnErrorAndNoTruck) {

@@ -1,5 +1,4 @@
-#include "platform/assets/ComponentRegistry.h"
-#include "platform/assets/SceneFileLoader.h"
+#include "platform/assets/JsonFieldReader.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
 
@@ -16,11 +15,19 @@ using GearsData = Settings::MovementSettings::GearsData;
 using GearsMode = Settings::GearsMode;
 using SpeedStatus = Settings::SpeedStatus;
 
+// Reads like code reads a snippet: the field names and types count here, not the designer rules
+// (an empty truck template is refused where settings.json loads).
 ::testing::AssertionResult Read(const std::string& text, Settings& settings) {
-    Platform::ComponentRegistry registry;
-    Platform::SceneFileLoader loader("settings.json", registry, nullptr);
-    if (!loader.ReadRecord(text, [&](Platform::FieldVisitor& v) { settings.Fields(v); })) {
-        return ::testing::AssertionFailure() << loader.Error();
+    std::string error;
+    const std::optional<Platform::Json> json = Platform::JsonParse(text, error);
+    if (!json) {
+        return ::testing::AssertionFailure() << error;
+    }
+    std::vector<std::string> errors;
+    Platform::JsonFieldReader reader(*json, "settings.json", "", errors);
+    settings.Fields(reader);
+    if (!errors.empty()) {
+        return ::testing::AssertionFailure() << errors.front();
     }
     return ::testing::AssertionSuccess();
 }

@@ -44,9 +44,12 @@ std::vector<std::string> Read(std::string_view text, Vehicle& vehicle) {
     const std::optional<Json> json = JsonParse(text, error);
     EXPECT_TRUE(json) << error;
     std::vector<std::string> errors;
+    std::vector<JsonFieldReader::PendingCheck> checks;
     JsonFieldReader reader(*json, "test.json", "", errors);
+    reader.SetChecks(&checks);
     vehicle.Fields(reader);
     reader.Finish();
+    JsonFieldReader::RunChecks("test.json", checks, errors);
     return errors;
 }
 
