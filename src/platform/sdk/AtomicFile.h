@@ -15,8 +15,9 @@ public:
     // False with a message naming the file when any step fails; the target is then unchanged and
     // no temporary file is left behind.
     static bool Write(const std::filesystem::path& path, std::string_view text, std::string& error);
-    // Deletes the temporaries of `path` that a writer killed part way left behind. Those of a
-    // process that is still running are kept: it may be about to rename one. Returns how many went.
+    // Deletes the temporaries of `path` that a writer killed part way left behind. Those of another
+    // process that is still running are kept: it may be about to rename one. Call it before this
+    // process writes `path` (its own id on a temporary is then a reused one). Returns how many went.
     static int RemoveStaleTemporaries(const std::filesystem::path& path);
 };
 
