@@ -291,7 +291,7 @@ bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
         return false;
     }
     AuthoringFile authoring;
-    if (!assets.LoadRecord(file, authoring, &error)) {
+    if (!assets.LoadRecord(file, authoring, error)) {
         return false;
     }
     std::string output = authoring.assembly.output;

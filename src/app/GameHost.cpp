@@ -78,7 +78,7 @@ bool GameHost::Start(std::string& error) {
     }
 
     const std::string first = _options.level.empty() ? _assets->BuildList().front().name : _options.level;
-    if (_engine.Scenes().LoadScene(first, Platform::LoadSceneMode::Single, &error) == nullptr) {
+    if (_engine.Scenes().LoadScene(first, Platform::LoadSceneMode::Single, error) == nullptr) {
         error = fmt::format("cannot load scene '{}': {}", first, error);
         return false;
     }

@@ -28,7 +28,7 @@ GameContext::~GameContext() {
 }
 
 bool GameContext::LoadSettings(const std::string& path, std::string& error) {
-    return _assets.LoadRecord(path, _settings, &error);
+    return _assets.LoadRecord(path, _settings, error);
 }
 
 bool GameContext::OnSceneBuilt(Platform::Scene& scene, std::string& error) {

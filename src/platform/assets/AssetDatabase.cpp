@@ -212,7 +212,6 @@ bool AssetDatabase::LoadBuildList(std::string& error) {
 
 bool AssetDatabase::Install(SceneManager& scenes, std::string& error) {
     if (!LoadBuildList(error)) {
-        Log::Error(error);
         return false;
     }
     scenes.SetBuildList(_buildList);
@@ -228,10 +227,10 @@ bool AssetDatabase::BuildFile(const std::string& path, const std::string& text, 
                               std::vector<GameObject*>& roots, std::string& error,
                               const std::function<void()>& beforeResolve) {
     SceneFileLoader loader(path, Registry(), [this](std::string_view asset, std::string& problem) {
-        return LoadTemplateQuietly(asset, problem);
+        return LoadTemplate(asset, problem);
     });
     loader.SetAssetLoader([this](std::string_view asset, const RefType& type, std::string& problem) {
-        return LoadAsset(asset, *type.type, &problem);
+        return LoadAsset(asset, *type.type, problem);
     });
     bool ok = loader.Build(text, scene, singleRoot);
     roots = loader.Roots();
@@ -276,24 +275,11 @@ Scene& AssetDatabase::TemplateScene() {
     return *_templateScene;
 }
 
-GameObject* AssetDatabase::LoadTemplate(std::string_view path, std::string* error) {
-    std::string problem;
-    GameObject* root = nullptr;
+GameObject* AssetDatabase::LoadTemplate(std::string_view path, std::string& error) {
     if (Engine::CurrentOrNull() == nullptr) {
-        problem = fmt::format("{}: no engine is running, templates cannot be built", path);
-    } else {
-        root = LoadTemplateQuietly(path, problem);
+        error = fmt::format("{}: no engine is running, templates cannot be built", path);
+        return nullptr;
     }
-    if (root == nullptr) {
-        Log::Error(problem);
-        if (error != nullptr) {
-            *error = problem;
-        }
-    }
-    return root;
-}
-
-GameObject* AssetDatabase::LoadTemplateQuietly(std::string_view path, std::string& error) {
     std::string key;
     std::string problem;
     if (!AssetPath::Normalize(path, key, problem)) {
@@ -345,8 +331,7 @@ void AssetDatabase::DestroyTemplatesFrom(std::size_t loadIndex) {
     }
 }
 
-Object* AssetDatabase::LoadAsset(std::string_view path, const std::type_info& type, std::string* errorOut) {
-    std::string error;
+Object* AssetDatabase::LoadAsset(std::string_view path, const std::type_info& type, std::string& error) {
     std::string key;
     Object* result = nullptr;
     const AssetKinds::Loader* loader = AssetKinds::Find(type);
@@ -373,9 +358,6 @@ Object* AssetDatabase::LoadAsset(std::string_view path, const std::type_info& ty
                     fmt::format("{}: {}", key, problem.empty() ? "the asset could not be built" : problem);
             }
         }
-    }
-    if (result == nullptr && errorOut != nullptr) {
-        *errorOut = error;
     }
     return result;
 }
@@ -417,34 +399,23 @@ std::size_t AssetDatabase::TemplateCount() const {
 // --- records, validation, saving ------------------------------------------------------------
 
 bool AssetDatabase::LoadRecordFields(std::string_view path, const std::function<void(FieldVisitor&)>& fields,
-                                     std::string* errorOut) {
-    std::string error;
+                                     std::string& error) {
     std::string key;
     std::string text;
-    bool ok = AssetPath::Normalize(path, key, error) && ReadText(key, text, error);
-    if (ok) {
-        SceneFileLoader loader(key, Registry(), [this](std::string_view asset, std::string& problem) {
-            if (Engine::CurrentOrNull() == nullptr) {
-                problem = "no engine is running, templates cannot be built";
-                return static_cast<GameObject*>(nullptr);
-            }
-            return LoadTemplateQuietly(asset, problem);
-        });
-        loader.SetAssetLoader([this](std::string_view asset, const RefType& type, std::string& problem) {
-            return LoadAsset(asset, *type.type, &problem);
-        });
-        ok = loader.ReadRecord(text, fields);
-        if (!ok) {
-            error = loader.Error();
-        }
+    if (!AssetPath::Normalize(path, key, error) || !ReadText(key, text, error)) {
+        return false;
     }
-    if (!ok) {
-        Log::Error(error);
-        if (errorOut != nullptr) {
-            *errorOut = error;
-        }
+    SceneFileLoader loader(key, Registry(), [this](std::string_view asset, std::string& problem) {
+        return LoadTemplate(asset, problem);
+    });
+    loader.SetAssetLoader([this](std::string_view asset, const RefType& type, std::string& problem) {
+        return LoadAsset(asset, *type.type, problem);
+    });
+    if (!loader.ReadRecord(text, fields)) {
+        error = loader.Error();
+        return false;
     }
-    return ok;
+    return true;
 }
 
 bool AssetDatabase::ValidateFile(std::string_view path, std::string& error) {

@@ -51,19 +51,23 @@ public:
 
     bool BuildScene(const BuildEntry& entry, Scene& scene, std::string& error) override;
 
-    // A template's root, loaded on first use and then cached; null on failure (logged, and in
-    // `error` when given). The tree is read-only: copy it with Instantiate.
-    GameObject* LoadTemplate(std::string_view path, std::string* error = nullptr);
+    // A template's root, loaded on first use and then cached; null on failure with `error` naming
+    // the file and what is wrong. The tree is read-only: copy it with Instantiate.
+    GameObject* LoadTemplate(std::string_view path, std::string& error);
     template <class T>
-    T* LoadTemplate(std::string_view path, std::string* error = nullptr) {
+    T* LoadTemplate(std::string_view path, std::string& error) {
         GameObject* root = LoadTemplate(path, error);
-        return root != nullptr ? root->template GetComponent<T>() : nullptr;
+        T* component = root != nullptr ? root->template GetComponent<T>() : nullptr;
+        if (root != nullptr && component == nullptr) {
+            error = std::string(path) + ": the template's root lacks the component asked for";
+        }
+        return component;
     }
     // The object of a registered asset kind (AssetKinds) loaded from a file, cached by path; null on
     // failure with `error` naming the file and what is wrong. Kept until the database goes.
-    Object* LoadAsset(std::string_view path, const std::type_info& type, std::string* error = nullptr);
+    Object* LoadAsset(std::string_view path, const std::type_info& type, std::string& error);
     template <class T>
-    T* LoadAsset(std::string_view path, std::string* error = nullptr) {
+    T* LoadAsset(std::string_view path, std::string& error) {
         return dynamic_cast<T*>(LoadAsset(path, typeid(T), error));
     }
     // The asset path an asset object was loaded from; empty for any other object.
@@ -79,12 +83,12 @@ public:
     // Reads a settings file (one JSON object) into a record with Fields. Members of the wrong type
     // keep the record's values and are reported; {"asset": ...} references are resolved.
     template <FieldRecord Record>
-    bool LoadRecord(std::string_view path, Record& record, std::string* error = nullptr) {
+    bool LoadRecord(std::string_view path, Record& record, std::string& error) {
         return LoadRecordFields(
             path, [&record](FieldVisitor& visitor) { record.Fields(visitor); }, error);
     }
     bool LoadRecordFields(std::string_view path, const std::function<void(FieldVisitor&)>& fields,
-                          std::string* error = nullptr);
+                          std::string& error);
 
     // Loads a scene or template file into a scratch scene, resolves and validates it, and throws it
     // away: what a validation tool runs over every file.
@@ -107,7 +111,6 @@ private:
         Ref<GameObject> root;
     };
 
-    GameObject* LoadTemplateQuietly(std::string_view path, std::string& error);
     Scene& TemplateScene();
     bool BuildFile(const std::string& path, const std::string& text, Scene& scene, bool singleRoot,
                    std::vector<GameObject*>& roots, std::string& error,

@@ -1,13 +1,12 @@
 #include "platform/core/SceneManager.h"
 
-#include <algorithm>
-
-#include <fmt/format.h>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <fmt/format.h>
 
 namespace Platform {
 
@@ -19,7 +18,9 @@ SceneManager::SceneManager() {
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::SetBuildList(std::vector<BuildEntry> entries) { _buildList = std::move(entries); }
+void SceneManager::SetBuildList(std::vector<BuildEntry> entries) {
+    _buildList = std::move(entries);
+}
 
 int SceneManager::GetBuildIndex(std::string_view name) const {
     for (std::size_t i = 0; i < _buildList.size(); ++i) {
@@ -40,14 +41,16 @@ std::shared_ptr<AsyncOperation> SceneManager::Failed(std::string error) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     const int index = GetBuildIndex(name);
     if (index < 0) {
-        return Failed(fmt::format("Scene '{}' is not in the build list (assets/build.json); add it there to load it", name));
+        return Failed(fmt::format(
+            "Scene '{}' is not in the build list (assets/build.json); add it there to load it", name));
     }
     return LoadSceneAsync(index, mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= _buildList.size()) {
-        return Failed(fmt::format("Build index {} is outside the build list of {} scenes", buildIndex, _buildList.size()));
+        return Failed(fmt::format("Build index {} is outside the build list of {} scenes", buildIndex,
+                                  _buildList.size()));
     }
     auto operation = std::make_shared<AsyncOperation>();
     _pending.push_back(Pending{Pending::Kind::Load, buildIndex, mode, nullptr, operation});
@@ -60,7 +63,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
     }
     auto operation = std::make_shared<AsyncOperation>();
     operation->SetScene(&scene);
-    _pending.push_back(Pending{Pending::Kind::Unload, scene.BuildIndex(), LoadSceneMode::Additive, &scene, operation});
+    _pending.push_back(
+        Pending{Pending::Kind::Unload, scene.BuildIndex(), LoadSceneMode::Additive, &scene, operation});
     return operation;
 }
 
@@ -72,22 +76,14 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
     return UnloadSceneAsync(*scene);
 }
 
-Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode, std::string* errorOut) {
-    std::string error;
-    Scene* scene = nullptr;
+Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode, std::string& error) {
     const int index = GetBuildIndex(name);
     if (index < 0) {
-        error = fmt::format("Scene '{}' is not in the build list (assets/build.json); add it there to load it", name);
-    } else {
-        scene = LoadNow(index, mode, error);
+        error = fmt::format(
+            "Scene '{}' is not in the build list (assets/build.json); add it there to load it", name);
+        return nullptr;
     }
-    if (scene == nullptr) {
-        Log::Error(error);
-        if (errorOut != nullptr) {
-            *errorOut = error;
-        }
-    }
-    return scene;
+    return LoadNow(index, mode, error);
 }
 
 Scene* SceneManager::GetSceneByName(std::string_view name) const {

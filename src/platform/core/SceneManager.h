@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Event.h"
+
 #include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/AsyncOperation.h"
-#include "platform/core/Event.h"
 
 namespace Platform {
 
@@ -48,12 +48,14 @@ public:
 
     // Queues a load; it completes on a later frame. A name not in the build list gives an
     // operation that has already failed, with an error that says so.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Additive);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
-    // Loads at once (used at start-up and by tools). Returns null and logs on failure.
-    Scene* LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single, std::string* error = nullptr);
+    // Loads at once (used at start-up and by tools). Null on failure, with `error` saying why.
+    Scene* LoadScene(std::string_view name, LoadSceneMode mode, std::string& error);
 
     std::size_t SceneCount() const { return _loaded.size(); }
     Scene& GetSceneAt(std::size_t index) const { return *_loaded[index]; }

@@ -80,8 +80,9 @@ protected:
                              {"Pathless", "scenes/Pathless.json"},
                              {"Corrupt", "scenes/Corrupt.json"}});
         scenes.SetBuilder(&builder);
-        main = scenes.LoadScene("Main", Platform::LoadSceneMode::Single);
-        ASSERT_NE(main, nullptr);
+        std::string error;
+        main = scenes.LoadScene("Main", Platform::LoadSceneMode::Single, error);
+        ASSERT_NE(main, nullptr) << error;
         // Injected before waking, as the main scene's installer does.
         GameObject& services = GameObject::Create("Services", main);
         services.SetActive(false);

@@ -105,8 +105,9 @@ protected:
                              {"Level2", "scenes/Level2.json"},
                              {"Level3", "scenes/Level3.json"}});
         scenes.SetBuilder(&_builder);
-        main = scenes.LoadScene("Main", Platform::LoadSceneMode::Single);
-        ASSERT_NE(main, nullptr);
+        std::string error;
+        main = scenes.LoadScene("Main", Platform::LoadSceneMode::Single, error);
+        ASSERT_NE(main, nullptr) << error;
         ASSERT_TRUE(Testing::SetField(roadSettings, "_roadWidth", 10.0f));
         ASSERT_TRUE(Testing::SetField(roadSettings, "_minStraightLength", 10.0f));
         ASSERT_TRUE(Testing::SetField(roadSettings, "_maxStraightLength", 10.0f));

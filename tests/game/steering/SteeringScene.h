@@ -86,7 +86,7 @@ protected:
         Platform::Json wrapper;
         wrapper["objects"] = Platform::Json::array({joysticks});
         folder.Write("templates/Canvas.json", Platform::JsonDump(wrapper, true));
-        const Platform::GameObject* original = assets->LoadTemplate("templates/Canvas.json", &error);
+        const Platform::GameObject* original = assets->LoadTemplate("templates/Canvas.json", error);
         if (original == nullptr) {
             return ::testing::AssertionFailure() << error;
         }

@@ -134,8 +134,8 @@ protected:
         folder.Write("road.json", RoadSettings);
         assets = std::make_unique<Platform::AssetDatabase>(folder.Path(), &registry);
         std::string error;
-        if (!assets->LoadRecord("truck.json", settings, &error) ||
-            !assets->LoadRecord("road.json", roadSettings, &error)) {
+        if (!assets->LoadRecord("truck.json", settings, error) ||
+            !assets->LoadRecord("road.json", roadSettings, error)) {
             return ::testing::AssertionFailure() << error;
         }
         container.BindInstance(settings);

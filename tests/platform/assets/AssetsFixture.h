@@ -24,6 +24,20 @@ protected:
     }
     ~AssetsFixture() override { Events().clear(); }
 
+    // A scene or a template through the fixture's database; a failure fails the test with its error.
+    Scene* LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single) {
+        std::string error;
+        Scene* scene = scenes.LoadScene(name, mode, error);
+        EXPECT_NE(scene, nullptr) << error;
+        return scene;
+    }
+    GameObject* LoadTemplate(std::string_view path) {
+        std::string error;
+        GameObject* root = assets.LoadTemplate(path, error);
+        EXPECT_NE(root, nullptr) << error;
+        return root;
+    }
+
     // The first object found at a path from the roots of a scene ("Truck/HoodPoint").
     static GameObject* Find(const Scene& scene, std::string_view path) {
         const std::size_t slash = path.find('/');

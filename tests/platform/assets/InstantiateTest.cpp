@@ -15,8 +15,8 @@ using namespace AssetsTest;
 class InstantiateTest : public AssetsFixture {
 protected:
     InstantiateTest() {
-        main = scenes.LoadScene("Main");
-        crate = assets.LoadTemplate("templates/Crate.json");
+        main = LoadScene("Main");
+        crate = LoadTemplate("templates/Crate.json");
         world.Step();
         Events().clear();
     }

@@ -70,14 +70,14 @@ TEST_P(LoadErrorTest, NamesTheFileThePathAndTheProblemAndLeavesNothingBehind) {
     }
     switch (c.action) {
     case Action::LoadScene:
-        ok = scenes.LoadScene(c.what, LoadSceneMode::Single, &error) != nullptr;
+        ok = scenes.LoadScene(c.what, LoadSceneMode::Single, error) != nullptr;
         break;
     case Action::LoadTemplate:
-        ok = assets.LoadTemplate(c.what, &error) != nullptr;
+        ok = assets.LoadTemplate(c.what, error) != nullptr;
         break;
     case Action::LoadRecord: {
         Record record;
-        ok = assets.LoadRecord(c.what, record, &error);
+        ok = assets.LoadRecord(c.what, record, error);
         break;
     }
     case Action::Install:
@@ -87,7 +87,8 @@ TEST_P(LoadErrorTest, NamesTheFileThePathAndTheProblemAndLeavesNothingBehind) {
     for (const std::string& fragment : c.fragments) {
         EXPECT_NE(error.find(fragment), std::string::npos) << "missing \"" << fragment << "\" in:\n" << error;
     }
-    EXPECT_TRUE(log.Contains(error.substr(0, error.find('\n')))) << "the error is logged";
+    EXPECT_FALSE(log.Contains(error.substr(0, error.find('\n'))))
+        << "returned to the caller, not also logged";
     EXPECT_EQ(world.GetEngine().ObjectCount(), objectsBefore) << "a failed load leaves no objects";
     EXPECT_EQ(scenes.SceneCount(), scenesBefore) << "a failed single-mode load unloads nothing";
     EXPECT_EQ(assets.TemplateCount(), 0u);
@@ -244,7 +245,7 @@ protected:
     std::string LoadMain(const std::string& text) {
         folder.Write("scenes/Main.json", text);
         std::string error;
-        EXPECT_EQ(world.GetEngine().Scenes().LoadScene("Main", LoadSceneMode::Single, &error), nullptr);
+        EXPECT_EQ(world.GetEngine().Scenes().LoadScene("Main", LoadSceneMode::Single, error), nullptr);
         return error;
     }
 

@@ -19,7 +19,7 @@ TEST_F(SceneLoadTest, BuildListComesFromBuildJsonWithMainFirst) {
 }
 
 TEST_F(SceneLoadTest, BuildsObjectsWithTheirMembersPosesAndFields) {
-    Scene* main = scenes.LoadScene("Main");
+    Scene* main = LoadScene("Main");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->BuildIndex(), 0);
     EXPECT_EQ(scenes.GetActiveScene(), main);
@@ -53,7 +53,7 @@ TEST_F(SceneLoadTest, BuildsObjectsWithTheirMembersPosesAndFields) {
 }
 
 TEST_F(SceneLoadTest, ReferencesResolveByPathIdComponentAndTemplate) {
-    Scene* main = scenes.LoadScene("Main");
+    Scene* main = LoadScene("Main");
     ASSERT_NE(main, nullptr);
     const Spawner& spawner = *Find(*main, "Truck")->GetComponent<Spawner>();
     GameObject* firstRoad = &main->RootObjects()[0]->GetTransform().GetChild(0).GetGameObject();
@@ -70,12 +70,12 @@ TEST_F(SceneLoadTest, ReferencesResolveByPathIdComponentAndTemplate) {
     ASSERT_EQ(spawner._waves.size(), 1u);
     EXPECT_EQ(spawner._waves[0].spawn.Get(), hood) << "references inside records inside arrays";
 
-    GameObject* crate = assets.LoadTemplate("templates/Crate.json");
+    GameObject* crate = LoadTemplate("templates/Crate.json");
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(spawner._prefab.Get(), crate) << "the cached template root";
     EXPECT_EQ(spawner._crateSpawner.Get(), crate->GetComponent<Spawner>());
     EXPECT_EQ(assets.TemplatePath(*crate), "templates/Crate.json");
-    EXPECT_EQ(assets.LoadTemplate("./templates/Crate.json"), crate) << "one cache entry per file";
+    EXPECT_EQ(LoadTemplate("./templates/Crate.json"), crate) << "one cache entry per file";
 
     // Inside the template: its own objects, and the template that refers back to it.
     const Spawner& crateSpawner = *crate->GetComponent<Spawner>();
@@ -91,7 +91,7 @@ TEST_F(SceneLoadTest, ReferencesResolveByPathIdComponentAndTemplate) {
 }
 
 TEST_F(SceneLoadTest, EveryAwakeComesBeforeAnyStartAndStartBeforeTheFirstUpdate) {
-    ASSERT_NE(scenes.LoadScene("Main"), nullptr);
+    ASSERT_NE(LoadScene("Main"), nullptr);
     world.Step(2);
     const std::vector<std::string> firstFrame{"first road:Awake",  "second road:Awake",  "truck:Awake",
                                               "first road:Start",  "second road:Start",  "truck:Start",
@@ -106,9 +106,9 @@ TEST_F(SceneLoadTest, EveryAwakeComesBeforeAnyStartAndStartBeforeTheFirstUpdate)
 }
 
 TEST_F(SceneLoadTest, TemplatesStayDormantOutsideEveryListedScene) {
-    ASSERT_NE(scenes.LoadScene("Main"), nullptr);
+    ASSERT_NE(LoadScene("Main"), nullptr);
     world.Step(3);
-    GameObject* crate = assets.LoadTemplate("templates/Crate.json");
+    GameObject* crate = LoadTemplate("templates/Crate.json");
     ASSERT_NE(crate, nullptr);
     EXPECT_TRUE(assets.IsTemplateObject(*crate));
     EXPECT_FALSE(crate->GetScene()->IsLoaded());
@@ -126,7 +126,7 @@ TEST_F(SceneLoadTest, TemplatesStayDormantOutsideEveryListedScene) {
 }
 
 TEST_F(SceneLoadTest, AsyncLoadCompletesOnALaterFrameAndUnloadDestroys) {
-    ASSERT_NE(scenes.LoadScene("Main"), nullptr);
+    ASSERT_NE(LoadScene("Main"), nullptr);
     world.Step();
     Events().clear();
     auto load = scenes.LoadSceneAsync("Level1");
@@ -153,7 +153,7 @@ TEST_F(SceneLoadTest, AsyncLoadCompletesOnALaterFrameAndUnloadDestroys) {
 }
 
 TEST_F(SceneLoadTest, SingleLoadReplacesEveryLoadedSceneButKeepsTemplates) {
-    Scene* main = scenes.LoadScene("Main");
+    Scene* main = LoadScene("Main");
     ASSERT_NE(main, nullptr);
     Ref<GameObject> truck = Find(*main, "Truck");
     Ref<GameObject> crate = truck->GetComponent<Spawner>()->_prefab;
@@ -168,7 +168,7 @@ TEST_F(SceneLoadTest, SingleLoadReplacesEveryLoadedSceneButKeepsTemplates) {
     EXPECT_EQ(scenes.GetActiveScene(), &scenes.GetSceneAt(0));
     EXPECT_FALSE(truck);
     EXPECT_TRUE(crate) << "templates live outside every scene";
-    EXPECT_EQ(assets.LoadTemplate("templates/Crate.json"), crate.Get());
+    EXPECT_EQ(LoadTemplate("templates/Crate.json"), crate.Get());
 }
 
 TEST_F(SceneLoadTest, TheSceneBuiltHandlerRunsBeforeAnythingWakesAndCanFailTheLoad) {
@@ -185,14 +185,14 @@ TEST_F(SceneLoadTest, TheSceneBuiltHandlerRunsBeforeAnythingWakesAndCanFailTheLo
         }
         return accept;
     });
-    ASSERT_NE(scenes.LoadScene("Main"), nullptr);
+    ASSERT_NE(LoadScene("Main"), nullptr);
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(Find(*scenes.GetSceneByName("Main"), "Truck")->GetComponent<Probe>()->IsAwake());
 
     accept = false;
     std::string error;
     Testing::LogCapture log;
-    EXPECT_EQ(scenes.LoadScene("Main", LoadSceneMode::Single, &error), nullptr);
+    EXPECT_EQ(scenes.LoadScene("Main", LoadSceneMode::Single, error), nullptr);
     EXPECT_EQ(raised, 2);
     EXPECT_NE(error.find("nothing binds TimerService"), std::string::npos) << error;
     EXPECT_EQ(scenes.SceneCount(), 1u) << "the refused copy is not left half-loaded beside the first";
@@ -206,13 +206,13 @@ TEST_F(SceneLoadTest, ADatabaseDetachesItselfOnlyWhileItIsTheInstalledBuilder) {
         ASSERT_TRUE(other.Install(scenes, error)) << error;
         ASSERT_TRUE(assets.Install(scenes, error)) << error;
     }
-    EXPECT_NE(scenes.LoadScene("Level1", LoadSceneMode::Single, &error), nullptr) << error;
+    EXPECT_NE(scenes.LoadScene("Level1", LoadSceneMode::Single, error), nullptr) << error;
     {
         AssetDatabase other(TestAssets(), &registry);
         ASSERT_TRUE(other.Install(scenes, error)) << error;
     }
     Testing::LogCapture log;
-    EXPECT_EQ(scenes.LoadScene("Level2", LoadSceneMode::Single, &error), nullptr);
+    EXPECT_EQ(scenes.LoadScene("Level2", LoadSceneMode::Single, error), nullptr);
     EXPECT_NE(error.find("No scene builder"), std::string::npos) << "a destroyed database is never called";
 }
 
@@ -250,7 +250,7 @@ struct Settings {
 TEST_F(SceneLoadTest, LoadRecordReadsASettingsFileWithTemplateReferences) {
     Settings settings;
     std::string error;
-    ASSERT_TRUE(assets.LoadRecord("settings.json", settings, &error)) << error;
+    ASSERT_TRUE(assets.LoadRecord("settings.json", settings, error)) << error;
     EXPECT_FLOAT_EQ(settings.truck._speed, 22.5f);
     EXPECT_EQ(settings.truck._lanes, 3);
     EXPECT_EQ(settings.truck._mood, Mood::Angry);
@@ -258,7 +258,7 @@ TEST_F(SceneLoadTest, LoadRecordReadsASettingsFileWithTemplateReferences) {
     EXPECT_EQ(settings.horde._size, 40);
     EXPECT_EQ(settings.horde._spawnOffsets, (std::vector<Vector3>{{0, 0, -10}, {2, 0, -12}}));
     ASSERT_TRUE(settings.crate);
-    EXPECT_EQ(&settings.crate->GetGameObject(), assets.LoadTemplate("templates/Crate.json"));
+    EXPECT_EQ(&settings.crate->GetGameObject(), LoadTemplate("templates/Crate.json"));
 }
 
 } // namespace
@@ -274,16 +274,17 @@ TEST(AssetDatabaseLifetimeTest, TemplatesAreRebuiltForANewEngineAndAnOldOneLeave
     RegisterTestComponents(registry);
     AssetDatabase assets(TestAssets(), &registry);
     Ref<GameObject> first;
+    std::string error;
     {
         Testing::TestWorld world;
-        first = assets.LoadTemplate("templates/Crate.json");
-        ASSERT_TRUE(first);
+        first = assets.LoadTemplate("templates/Crate.json", error);
+        ASSERT_TRUE(first) << error;
     }
     EXPECT_FALSE(first);
     EXPECT_EQ(assets.TemplateCount(), 0u);
     Testing::TestWorld world;
-    GameObject* second = assets.LoadTemplate("templates/Crate.json");
-    ASSERT_NE(second, nullptr);
+    GameObject* second = assets.LoadTemplate("templates/Crate.json", error);
+    ASSERT_NE(second, nullptr) << error;
     EXPECT_EQ(second->GetComponent<Spawner>()->_prefab->Name(), "Coin");
 }
 

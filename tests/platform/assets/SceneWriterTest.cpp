@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(SceneWriterTest, AWrittenSceneLoadsBackAndWritesTheSameText) {
-    Scene* main = scenes.LoadScene("Main");
+    Scene* main = LoadScene("Main");
     ASSERT_NE(main, nullptr);
     std::string error;
     const Json first = Write(main->RootObjects(), error);
@@ -46,7 +46,7 @@ TEST_F(SceneWriterTest, AWrittenSceneLoadsBackAndWritesTheSameText) {
     folder.Write("scenes/Written.json", JsonDump(first, true));
     AssetDatabase written(folder.Root(), &registry);
     ASSERT_TRUE(written.Install(scenes, error)) << error;
-    Scene* reloaded = scenes.LoadScene("Written", LoadSceneMode::Additive, &error);
+    Scene* reloaded = scenes.LoadScene("Written", LoadSceneMode::Additive, error);
     ASSERT_NE(reloaded, nullptr) << error;
     const Spawner& spawner = *Find(*reloaded, "Truck")->GetComponent<Spawner>();
     EXPECT_EQ(spawner._activateGos[0].Get(),

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "platform/core/SceneManager.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/core/SceneManager.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 using namespace Platform;
@@ -39,8 +39,10 @@ protected:
     void SetUp() override {
         g_events.clear();
         scenes.SetBuilder(&builder);
-        scenes.SetBuildList({{"Main", "scenes/Main.json"}, {"Level1", "scenes/Level1.json"},
-                             {"Level2", "scenes/Level2.json"}, {"Broken", "scenes/Broken.json"}});
+        scenes.SetBuildList({{"Main", "scenes/Main.json"},
+                             {"Level1", "scenes/Level1.json"},
+                             {"Level2", "scenes/Level2.json"},
+                             {"Broken", "scenes/Broken.json"}});
     }
     Testing::TestWorld world;
     SceneManager& scenes = world.GetEngine().Scenes();
@@ -100,7 +102,8 @@ TEST_F(SceneManagerTest, FailedBuildLeavesNothingBehind) {
 }
 
 TEST_F(SceneManagerTest, SingleLoadReplacesScenesButKeepsSurvivors) {
-    ASSERT_NE(scenes.LoadScene("Main"), nullptr);
+    std::string error;
+    ASSERT_NE(scenes.LoadScene("Main", LoadSceneMode::Single, error), nullptr) << error;
     scenes.LoadSceneAsync("Level1");
     world.Step();
     GameObject& survivor = GameObject::Create("Survivor");

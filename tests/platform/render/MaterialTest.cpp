@@ -196,7 +196,7 @@ protected:
               std::string& error) {
         Write("settings.json", settings);
         return assets.LoadRecordFields(
-            "settings.json", [&material](Platform::FieldVisitor& v) { v("_material", material); }, &error);
+            "settings.json", [&material](Platform::FieldVisitor& v) { v("_material", material); }, error);
     }
     Testing::TestWorld world;
     Testing::LogCapture log;
