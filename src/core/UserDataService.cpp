@@ -78,9 +78,8 @@ UserDataService::UserData UserDataService::Load(bool& modified) {
     } else {
         UserData data;
         Platform::JsonObjectReader reader(*json);
-        if (!reader.ReadFields(data).Ok()) {
+        if (!reader.ReadFields(data, problem)) {
             // Half a record is not trusted: every value goes back to its default.
-            problem = reader.Error();
         } else if (data.CurrentLevel < 0 || data.CurrentLevel > MaxCurrentLevel) {
             problem = fmt::format("CurrentLevel: {} is outside 0..{}", data.CurrentLevel, MaxCurrentLevel);
         } else {

@@ -125,8 +125,9 @@ TEST_F(UnSecComponentsTest, ASequenceFromASceneFileFollowsThePopupsAnimation) {
                                      });
     {
         Platform::Engine::WakingSuspended suspended;
-        ASSERT_TRUE(loader.Build(PopupScene, scene, false)) << loader.Error();
-        ASSERT_TRUE(loader.ResolveReferences()) << loader.Error();
+        std::string error;
+        ASSERT_TRUE(loader.Build(PopupScene, scene, false, error)) << error;
+        ASSERT_TRUE(loader.ResolveReferences(error)) << error;
     }
     ASSERT_EQ(loader.Roots().size(), 3u);
     for (GameObject* root : loader.Roots()) {

@@ -232,18 +232,19 @@ bool AssetDatabase::BuildFile(const std::string& path, const std::string& text, 
     loader.SetAssetLoader([this](std::string_view asset, const RefType& type, std::string& problem) {
         return LoadAsset(asset, *type.type, problem);
     });
-    bool ok = loader.Build(text, scene, singleRoot);
+    const bool built = loader.Build(text, scene, singleRoot, error);
     roots = loader.Roots();
-    if (ok && beforeResolve) {
+    if (!built) {
+        return false;
+    }
+    if (beforeResolve) {
         beforeResolve();
     }
-    ok = ok && loader.ResolveReferences();
-    if (ok) {
-        loader.Validate();
-    } else {
-        error = loader.Error();
+    if (!loader.ResolveReferences(error)) {
+        return false;
     }
-    return ok;
+    loader.Validate();
+    return true;
 }
 
 bool AssetDatabase::BuildScene(const BuildEntry& entry, Scene& scene, std::string& error) {
@@ -411,11 +412,7 @@ bool AssetDatabase::LoadRecordFields(std::string_view path, const std::function<
     loader.SetAssetLoader([this](std::string_view asset, const RefType& type, std::string& problem) {
         return LoadAsset(asset, *type.type, problem);
     });
-    if (!loader.ReadRecord(text, fields)) {
-        error = loader.Error();
-        return false;
-    }
-    return true;
+    return loader.ReadRecord(text, fields, error);
 }
 
 bool AssetDatabase::ValidateFile(std::string_view path, std::string& error) {

@@ -82,8 +82,18 @@ public:
     }
     void EndArray() override {}
 
-    const std::string& Error() const { return _error; }
-    bool Finished() const { return _error.empty() && _next == _tape.size(); }
+    // False with the first mismatch, or when the copy read fewer fields than the original wrote.
+    bool Finish(std::string& error) const {
+        if (!_error.empty()) {
+            error = _error;
+            return false;
+        }
+        if (_next != _tape.size()) {
+            error = "the copy read fewer fields than the original wrote";
+            return false;
+        }
+        return true;
+    }
 
 private:
     template <class T>
@@ -118,15 +128,7 @@ bool FieldCopier::Copy(Component& from, Component& to, const Remap& remap, std::
     from.Fields(recorder);
     Player player(_tape, remap);
     to.Fields(player);
-    if (!player.Error().empty()) {
-        error = player.Error();
-        return false;
-    }
-    if (!player.Finished()) {
-        error = "the copy read fewer fields than the original wrote";
-        return false;
-    }
-    return true;
+    return player.Finish(error);
 }
 
 } // namespace Platform

@@ -57,18 +57,34 @@ SceneFileLoader::SceneFileLoader(std::string file, const ComponentRegistry& regi
                                  TemplateLoader templates)
     : _file(std::move(file)), _registry(registry), _templates(std::move(templates)) {}
 
-std::string SceneFileLoader::Error() const {
-    std::string text;
+bool SceneFileLoader::Reported(bool ok, std::string& error) const {
+    if (ok) {
+        return true;
+    }
+    error.clear();
     for (std::size_t i = 0; i < _errors.size() && i < MaxReportedErrors; ++i) {
         if (i > 0) {
-            text.push_back('\n');
+            error.push_back('\n');
         }
-        text.append(_errors[i]);
+        error.append(_errors[i]);
     }
     if (_errors.size() > MaxReportedErrors) {
-        text.append(fmt::format("\n{}: ... and {} more errors", _file, _errors.size() - MaxReportedErrors));
+        error.append(fmt::format("\n{}: ... and {} more errors", _file, _errors.size() - MaxReportedErrors));
     }
-    return text;
+    return false;
+}
+
+bool SceneFileLoader::Build(std::string_view text, Scene& scene, bool singleRoot, std::string& error) {
+    return Reported(BuildRoots(text, scene, singleRoot), error);
+}
+
+bool SceneFileLoader::ResolveReferences(std::string& error) {
+    return Reported(ResolvePending(), error);
+}
+
+bool SceneFileLoader::ReadRecord(std::string_view text, const std::function<void(FieldVisitor&)>& fields,
+                                 std::string& error) {
+    return Reported(ReadRecordFields(text, fields), error);
 }
 
 void SceneFileLoader::Fail(std::string_view path, std::string_view problem) {
@@ -90,7 +106,7 @@ bool SceneFileLoader::ParseDocument(std::string_view text, Json& document) {
     return true;
 }
 
-bool SceneFileLoader::Build(std::string_view text, Scene& scene, bool singleRoot) {
+bool SceneFileLoader::BuildRoots(std::string_view text, Scene& scene, bool singleRoot) {
     Json document;
     if (!ParseDocument(text, document)) {
         return false;
@@ -263,7 +279,7 @@ GameObject* SceneFileLoader::FindByPath(const std::vector<GameObject*>& roots, s
     return nullptr;
 }
 
-bool SceneFileLoader::ResolveReferences() {
+bool SceneFileLoader::ResolvePending() {
     if (!Ok()) {
         return false;
     }
@@ -359,7 +375,8 @@ void SceneFileLoader::Validate() {
     }
 }
 
-bool SceneFileLoader::ReadRecord(std::string_view text, const std::function<void(FieldVisitor&)>& fields) {
+bool SceneFileLoader::ReadRecordFields(std::string_view text,
+                                       const std::function<void(FieldVisitor&)>& fields) {
     Json document;
     if (!ParseDocument(text, document)) {
         return false;
@@ -375,7 +392,7 @@ bool SceneFileLoader::ReadRecord(std::string_view text, const std::function<void
     if (!Ok()) {
         return false;
     }
-    return ResolveReferences();
+    return ResolvePending();
 }
 
 } // namespace Platform

@@ -42,16 +42,20 @@ public:
     SceneFileLoader(std::string file, const ComponentRegistry& registry, TemplateLoader templates);
     void SetAssetLoader(AssetLoader assets) { _assets = std::move(assets); }
 
+    // Each of these is false on failure with every problem found so far in `error`, one per line
+    // ("file: /json/path: problem").
+
     // Parses the text and builds its roots into `scene`. A template has exactly one root.
-    bool Build(std::string_view text, Scene& scene, bool singleRoot);
+    bool Build(std::string_view text, Scene& scene, bool singleRoot, std::string& error);
     // Points every Ref read by Build at its target; call once Build succeeded.
-    bool ResolveReferences();
+    bool ResolveReferences(std::string& error);
     // Calls OnValidate on every component built.
     void Validate();
 
     // A settings file: one JSON object read into a record. Only {"asset": ...} references are
     // allowed there (there are no objects to point at); they are resolved before this returns.
-    bool ReadRecord(std::string_view text, const std::function<void(FieldVisitor&)>& fields);
+    bool ReadRecord(std::string_view text, const std::function<void(FieldVisitor&)>& fields,
+                    std::string& error);
 
     const std::vector<GameObject*>& Roots() const { return _roots; }
 
@@ -59,11 +63,14 @@ public:
     // the rest of the path exist. Writers use it to know whether a path names an object uniquely.
     static GameObject* FindByPath(const std::vector<GameObject*>& roots, std::string_view path);
 
-    bool Ok() const { return _errors.empty(); }
-    // Every problem found, one per line ("file: /json/path: problem").
-    std::string Error() const;
-
 private:
+    bool BuildRoots(std::string_view text, Scene& scene, bool singleRoot);
+    bool ResolvePending();
+    bool ReadRecordFields(std::string_view text, const std::function<void(FieldVisitor&)>& fields);
+    bool Ok() const { return _errors.empty(); }
+    // `ok`, with the problems found so far written into `error` when it is false.
+    bool Reported(bool ok, std::string& error) const;
+
     GameObject* BuildObject(const Json& json, const std::string& path, Scene& scene, Transform* parent,
                             std::size_t depth);
     void BuildComponents(const Json& json, const std::string& path, GameObject& object);

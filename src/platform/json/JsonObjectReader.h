@@ -51,18 +51,24 @@ public:
         Get(name, field);
     }
 
+    // Reads every field of the record; false with every problem found in `error`, separated by "; ".
     template <JsonReadableRecord Record>
-    JsonObjectReader& ReadFields(Record& record) {
+    bool ReadFields(Record& record, std::string& error) {
         if (_object.is_object()) {
             record.Fields(*this);
         }
-        return *this;
+        return Finish(error);
+    }
+    // After reading with Get: false with every problem found so far in `error`.
+    bool Finish(std::string& error) const {
+        if (_error.empty()) {
+            return true;
+        }
+        error = _error;
+        return false;
     }
 
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
-    bool Ok() const { return _error.empty(); }
-    // Every problem found so far, separated by "; ".
-    const std::string& Error() const { return _error; }
 
 private:
     const Json* Find(std::string_view name) const;
@@ -129,8 +135,8 @@ bool JsonObjectReader::Read(const Json& json, T& field, const std::string& path)
             return Mismatch(path, "object", json);
         }
         JsonObjectReader nested(json, path);
-        if (!nested.ReadFields(field).Ok()) {
-            AddError(nested.Error());
+        if (std::string problems; !nested.ReadFields(field, problems)) {
+            AddError(problems);
             return false;
         }
     } else {
@@ -208,9 +214,7 @@ bool JsonDeserialize(std::string_view text, Record& record, std::string& error) 
         return false;
     }
     JsonObjectReader reader(*json);
-    reader.ReadFields(record);
-    error = reader.Error();
-    return reader.Ok();
+    return reader.ReadFields(record, error);
 }
 
 } // namespace Platform

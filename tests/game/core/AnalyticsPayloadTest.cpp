@@ -39,7 +39,7 @@ TEST(AnalyticsPayloadTest, FailedDataReadsBack) {
     ASSERT_TRUE(json) << error;
     LevelFailedData data;
     Platform::JsonObjectReader reader(*json);
-    ASSERT_TRUE(reader.ReadFields(data).Ok()) << reader.Error();
+    ASSERT_TRUE(reader.ReadFields(data, error)) << error;
     EXPECT_EQ(data.Time, 3.5f);
     EXPECT_EQ(data.LevelPercent, 9.38f);
     EXPECT_EQ(data.FailReason, FailReason::Slow);

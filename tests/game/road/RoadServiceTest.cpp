@@ -87,7 +87,7 @@ protected:
         ASSERT_TRUE(json) << error;
         settings = RoadService::Settings();
         Platform::JsonObjectReader reader(*json);
-        ASSERT_TRUE(reader.ReadFields(settings).Ok()) << reader.Error();
+        ASSERT_TRUE(reader.ReadFields(settings, error)) << error;
     }
 
     // What the level start does: the path registers and the statistics announce the level.

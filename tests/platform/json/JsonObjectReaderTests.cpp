@@ -52,7 +52,7 @@ TEST(JsonObjectReader, EnumEveryMemberByNameRoundTrip) {
         JsonObjectReader reader(*json);
         EXPECT_TRUE(reader.Get("complete_type", read));
         EXPECT_EQ(read, value) << entry.name;
-        EXPECT_TRUE(reader.Ok()) << reader.Error();
+        EXPECT_TRUE(reader.Finish(error)) << error;
     }
 }
 
@@ -76,14 +76,16 @@ TEST(JsonObjectReader, GetReportsWhetherTheFieldWasAssigned) {
     int wrong = 2;
     EXPECT_TRUE(reader.Get("present", present));
     EXPECT_FALSE(reader.Get("missing", missing));
-    EXPECT_TRUE(reader.Ok()) << "a missing member is not an error";
+    std::string error;
+    EXPECT_TRUE(reader.Finish(error)) << "a missing member is not an error";
     EXPECT_FALSE(reader.Get("wrong", wrong));
     EXPECT_EQ(present, 5);
     EXPECT_EQ(missing, 1);
     EXPECT_EQ(wrong, 2);
     EXPECT_TRUE(reader.Has("wrong"));
     EXPECT_FALSE(reader.Has("missing"));
-    EXPECT_EQ(reader.Error(), "wrong: expected integer, got string");
+    EXPECT_FALSE(reader.Finish(error));
+    EXPECT_EQ(error, "wrong: expected integer, got string");
 }
 
 // One member per case: the message it gives, and how the record looks afterwards (a bad member
@@ -192,7 +194,9 @@ TEST(JsonObjectReader, NestedReaderPrefixesItsPath) {
     float volume = 0.25f;
     EXPECT_FALSE(reader.Get("Volume", volume));
     EXPECT_EQ(volume, 0.25f);
-    EXPECT_EQ(reader.Error(), "Settings.Audio.Volume: expected number, got boolean");
+    std::string error;
+    EXPECT_FALSE(reader.Finish(error));
+    EXPECT_EQ(error, "Settings.Audio.Volume: expected number, got boolean");
 }
 
 } // namespace

@@ -188,8 +188,9 @@ TEST_F(PersistentCallTest, ASceneFileBindsAButtonToItsScreen) {
     Platform::SceneFileLoader loader("scenes/Start.json", registry, nullptr);
     {
         Platform::Engine::WakingSuspended suspended;
-        ASSERT_TRUE(loader.Build(StartScene, scene, false)) << loader.Error();
-        ASSERT_TRUE(loader.ResolveReferences()) << loader.Error();
+        std::string error;
+        ASSERT_TRUE(loader.Build(StartScene, scene, false, error)) << error;
+        ASSERT_TRUE(loader.ResolveReferences(error)) << error;
     }
     ASSERT_EQ(loader.Roots().size(), 1u);
     world.GetEngine().Wake(*loader.Roots()[0]);
