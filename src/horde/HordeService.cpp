@@ -163,10 +163,20 @@ void HordeService::AggroSections(bool aggro) {
 }
 
 void HordeService::Update() {
+    TruckView* truck = _truckService != nullptr ? _truckService->Truck() : nullptr;
+    // Members outlive their level scene; once the truck they chased is gone or replaced (the next
+    // level is loading), they and anything they were doing go too.
+    const std::uint64_t truckId = truck != nullptr ? truck->InstanceId() : 0;
+    if (truckId != _truckId) {
+        _truckId = truckId;
+        if (!_units.empty() || _charging) {
+            Clear();
+            return; // the members go at the end of this frame: nothing to aggro with
+        }
+    }
     if (_settings == nullptr || !_settings->Enabled()) {
         return;
     }
-    TruckView* truck = _truckService != nullptr ? _truckService->Truck() : nullptr;
     if (truck != nullptr && truck->Finished()) {
         _aggroStartTime = NoTime;
         AggroSections(false);

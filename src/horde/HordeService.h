@@ -9,6 +9,7 @@
 #include "platform/math/Math.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -147,6 +148,7 @@ public:
 
     void StopAggro();
     // Stops a pending charge chain, calms the horde, destroys every member and clears the sections.
+    // Also done by the service itself when the truck it chases is gone or replaced.
     void Clear();
 
     int Count() const { return static_cast<int>(_units.size()); }
@@ -187,6 +189,7 @@ private:
     float _startTime = 0.0f;
     bool _charging = false;
     bool _reportedNoSection = false;
+    std::uint64_t _truckId = 0; // the truck the members chase; 0 for none
 
     // Injected.
     const Settings* _settings = nullptr;

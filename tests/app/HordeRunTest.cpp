@@ -4,6 +4,7 @@
 #include "core/GameViewModel.h"
 #include "core/MainSceneLauncher.h"
 #include "core/PauseService.h"
+#include "core/StatService.h"
 #include "horde/HordeService.h"
 #include "horde/ZombieAttachPoint.h"
 #include "horde/ZombieView.h"
@@ -14,6 +15,7 @@
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -52,7 +54,11 @@ protected:
         pause = &container.Resolve<Services::PauseService>();
         subscriptions.push_back(game->Lose.Subscribe([this] { ++losses; }));
         subscriptions.push_back(game->Win.Subscribe([this] { ++wins; }));
-        game->StartCurrentLevel();
+        if (level.empty()) {
+            game->StartCurrentLevel();
+        } else {
+            game->ForceStartLevel(level);
+        }
         // Launched: the truck has left its start brake.
         ASSERT_TRUE(StepUntil(
             [this] {
@@ -104,6 +110,7 @@ protected:
         return reasons;
     }
 
+    std::string level; // empty: the saved level (the first)
     fs::path data;
     CommandLine options;
     Platform::ManualClock clock;
@@ -160,6 +167,31 @@ TEST_F(HordeRunTest, ATruckAboveSafeSpeedIsNeverTargeted) {
     EXPECT_FALSE(aggro);
     EXPECT_EQ(losses, 0);
     EXPECT_TRUE(FailReasons().empty());
+}
+
+// Level 2 as shipped: its standing zombies and pack join the horde as the truck passes, the ones
+// in its lane die under it, and the truck at its cruising speed is never targeted.
+class ShippedLevelHordeTest : public HordeRunTest {
+protected:
+    ShippedLevelHordeTest() { level = "Level2"; }
+};
+
+TEST_F(ShippedLevelHordeTest, StandingZombiesJoinTheHordeAndThoseInTheTrucksWayDie) {
+    Services::StatService& stats = host->Context().GetContainer()->Resolve<Services::StatService>();
+    bool aggro = false;
+    int mostMembers = 0;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            aggro = aggro || horde->IsAggro();
+            mostMembers = std::max(mostMembers, horde->Count());
+            return wins > 0;
+        },
+        120.0f));
+    EXPECT_EQ(stats.ZombieTotal(), 10);
+    EXPECT_GE(mostMembers, 8);
+    EXPECT_GE(stats.ZombieSlain(), 1);
+    EXPECT_FALSE(aggro);
+    EXPECT_EQ(losses, 0);
 }
 
 } // namespace
