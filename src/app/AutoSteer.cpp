@@ -51,8 +51,10 @@ void AutoSteer::ScanAhead(float pathPosition) {
     }
     const Platform::PhysicsSettings& layers = physics->Settings();
     const std::uint32_t ground = layers.GetMask({"Ground"});
-    // Anything that is not road or truck stands in the way; triggers are never hit by rays.
-    const std::uint32_t obstacles = Platform::PhysicsWorld::AllLayers & ~(ground | layers.GetMask({"Truck"}));
+    // Anything that is not road, truck or a dead zombie's body stands in the way; triggers are
+    // never hit by rays.
+    const std::uint32_t obstacles =
+        Platform::PhysicsWorld::AllLayers & ~(ground | layers.GetMask({"Truck", "Ragdoll"}));
     const float halfWidth = _roadWidth * 0.5f;
     // The road's centre and right axis every GapStep ahead, shared by every lane's rays.
     for (std::size_t k = 0; k < _frames.size(); ++k) {

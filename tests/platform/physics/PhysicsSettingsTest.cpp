@@ -20,6 +20,8 @@ TEST(PhysicsSettings, ShippedFileNamesTheGameLayersAndWhichOfThemCollide) {
     EXPECT_TRUE(settings->LayersCollide(layer("Truck"), layer("Ground")));
     EXPECT_TRUE(settings->LayersCollide(layer("Zombie"), layer("Truck")));
     EXPECT_TRUE(settings->LayersCollide(layer("Ragdoll"), layer("Ground")));
+    EXPECT_FALSE(
+        settings->LayersCollide(layer("Ragdoll"), layer("Truck"))); // bodies never unsettle the truck
     EXPECT_FALSE(settings->LayersCollide(layer("Zombie"), layer("Zombie"))); // a horde must not test itself
     EXPECT_FALSE(settings->LayersCollide(layer("Zombie"), layer("Ground")));
     EXPECT_FALSE(settings->LayersCollide(layer("Pickup"), layer("Ground")));
