@@ -4,12 +4,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/di/ResolutionError.h"
 #include "platform/physics/Rigidbody.h"
 #include "road/RoadPathService.h"
 #include "truck/TruckController.h"
 #include "truck/TruckView.h"
-
-#include <exception>
 
 namespace Quorvane::Services {
 
@@ -81,7 +80,7 @@ TruckView* TruckService::CreateTruck() {
         TruckView& truck = _factory.Create(*original);
         _truckView = truck;
         return &truck;
-    } catch (const std::exception& error) {
+    } catch (const Platform::ResolutionError& error) {
         Platform::Log::ErrorFormat("TruckService: cannot spawn the truck from '{}': {}", original->Name(),
                                    error.what());
         return nullptr;
