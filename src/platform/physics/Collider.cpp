@@ -3,6 +3,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/ColliderRecord.h"
+#include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -14,7 +15,7 @@ Collider::Collider() = default;
 
 Collider::~Collider() {
     if (PhysicsWorld* world = World()) {
-        world->RemoveCollider(*this);
+        world->Registration().RemoveCollider(*this);
     }
 }
 
@@ -37,11 +38,11 @@ void Collider::SetTrigger(bool trigger) {
     }
     PhysicsWorld* world = World();
     if (world != nullptr) {
-        world->RemoveCollider(*this);
+        world->Registration().RemoveCollider(*this);
     }
     _isTrigger = trigger;
     if (world != nullptr) {
-        world->AddCollider(*this);
+        world->Registration().AddCollider(*this);
     }
 }
 
@@ -52,7 +53,7 @@ void Collider::SetCenter(const Vector3& center) {
 
 void Collider::ShapeChanged() {
     if (PhysicsWorld* world = World()) {
-        world->RebuildCollider(*this);
+        world->Registration().RebuildCollider(*this);
     }
 }
 
@@ -68,13 +69,13 @@ void Collider::Fields(FieldVisitor& v) {
 void Collider::OnEnable() {
     PhysicsWorld* world = PhysicsWorld::CurrentOrNull();
     if (world != nullptr && World() == nullptr) {
-        world->AddCollider(*this);
+        world->Registration().AddCollider(*this);
     }
 }
 
 void Collider::OnDisable() {
     if (PhysicsWorld* world = World()) {
-        world->RemoveCollider(*this);
+        world->Registration().RemoveCollider(*this);
     }
 }
 
@@ -84,8 +85,8 @@ void Collider::OnDestroy() {
 
 void Collider::OnValidate() {
     if (PhysicsWorld* world = World()) {
-        world->RemoveCollider(*this);
-        world->AddCollider(*this);
+        world->Registration().RemoveCollider(*this);
+        world->Registration().AddCollider(*this);
     }
 }
 

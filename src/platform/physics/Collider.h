@@ -63,10 +63,11 @@ protected:
     ColliderRecord* Record() const;
 
 private:
-    friend class PhysicsWorld;
+    friend class BodyBuilder;
     friend class ContactEvents;
+    friend class PhysicsRegistration;
 
-    // For the world.
+    // For the world's parts.
     void SetRecord(const PhysicsHandle& record) { _record = record; }
     // Builds the record's shape at the given absolute scale of the object.
     void BuildShape(ColliderRecord& record, const Vector3& scale) const;

@@ -5,7 +5,9 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/JointRecord.h"
+#include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -18,7 +20,7 @@ HingeJoint::HingeJoint() = default;
 
 HingeJoint::~HingeJoint() {
     if (PhysicsWorld* world = World()) {
-        world->RemoveJoint(*this);
+        world->Registration().RemoveJoint(*this);
     }
 }
 
@@ -44,13 +46,13 @@ void HingeJoint::Fields(FieldVisitor& v) {
 void HingeJoint::OnEnable() {
     PhysicsWorld* world = PhysicsWorld::CurrentOrNull();
     if (world != nullptr && World() == nullptr) {
-        world->AddJoint(*this);
+        world->Registration().AddJoint(*this);
     }
 }
 
 void HingeJoint::OnDisable() {
     if (PhysicsWorld* world = World()) {
-        world->RemoveJoint(*this);
+        world->Registration().RemoveJoint(*this);
     }
 }
 
@@ -114,8 +116,9 @@ void HingeJoint::Rebuild() {
     if (record == nullptr) {
         return;
     }
-    PhysicsWorld& world = *World();
-    world.DestroyConstraint(*record);
+    PhysicsWorld& physics = *World();
+    PhysicsRegistration& registration = physics.Registration();
+    registration.DestroyConstraint(*record);
     const std::string& name = GetGameObject().Name();
     Rigidbody* a = GetComponent<Rigidbody>();
     if (a == nullptr) {
@@ -123,7 +126,7 @@ void HingeJoint::Rebuild() {
             Log::ErrorFormat("HingeJoint on '{}' needs a Rigidbody on the same object", name);
             _reportedMissingBody = true;
         }
-        world.MarkJointsPending();
+        registration.MarkJointsPending();
         return;
     }
     Rigidbody* b = _connectedBody.Get();
@@ -134,21 +137,21 @@ void HingeJoint::Rebuild() {
         }
         return;
     }
-    BodyRecord* recordA = world.RecordOf(*a);
-    BodyRecord* recordB = b != nullptr ? world.RecordOf(*b) : nullptr;
+    BodyRecord* recordA = registration.RecordOf(*a);
+    BodyRecord* recordB = b != nullptr ? registration.RecordOf(*b) : nullptr;
     if (recordA == nullptr || (b != nullptr && recordB == nullptr) ||
         (b == nullptr && _connectedBody.WasAssigned())) {
-        world.MarkJointsPending(); // waits for its bodies to be in the world
+        registration.MarkJointsPending(); // waits for its bodies to be in the world
         return;
     }
 
     record->bodyA = recordA;
     record->bodyB = recordB;
     recordA->joints.push_back(record);
-    world.EnsureInBullet(*recordA);
+    physics.Bullet().EnsureBody(*recordA);
     if (recordB != nullptr) {
         recordB->joints.push_back(record);
-        world.EnsureInBullet(*recordB);
+        physics.Bullet().EnsureBody(*recordB);
     }
 
     const Transform& transform = GetTransform();
@@ -172,7 +175,7 @@ void HingeJoint::Rebuild() {
     const btTransform frameB = bodyB.getCenterOfMassTransform().inverse() * ToBullet(connected, orientation);
     record->constraint = std::make_unique<btHingeConstraint>(bodyA, bodyB, frameA, frameB, false);
     ApplyLimits();
-    world.AddConstraint(*record, !_enableCollision);
+    registration.AddConstraint(*record, !_enableCollision);
     bodyA.activate(true);
     if (recordB != nullptr) {
         bodyB.activate(true);

@@ -57,7 +57,8 @@ public:
     void OnValidate() override { Rebuild(); }
 
 private:
-    friend class PhysicsWorld;
+    friend class PhysicsRegistration;
+    friend class PhysicsStep;
 
     // The world's record of this hinge; null outside a world.
     JointRecord* Record() const;

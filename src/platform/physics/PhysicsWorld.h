@@ -9,26 +9,21 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <vector>
 
-class btBroadphaseInterface;
-class btCollisionConfiguration;
-class btCollisionDispatcher;
 class btCollisionObject;
-class btCollisionShape;
-class btDiscreteDynamicsWorld;
-class btSequentialImpulseConstraintSolver;
 
 namespace Platform {
 
+class BodyBuilder;
+class BulletWorld;
 class Collider;
 class ContactEvents;
-class PhysicsRecords;
 class HingeJoint;
-class PairFilter;
+class PhysicsRecords;
+class PhysicsRegistration;
+class PhysicsStep;
 class RayHitCallback;
 class Rigidbody;
-class Transform;
 class WheelCollider;
 struct BodyRecord;
 struct ColliderRecord;
@@ -39,13 +34,14 @@ struct JointRecord;
 // most recently created world still alive, in the same way objects find Engine::Current(). Create the
 // world before the scenes that use it: components join it when they are enabled.
 //
-// One FixedStep, after every FixedUpdate:
-//   1. transforms moved by code and kinematic moves go into Bullet; layer changes are applied;
-//   2. Bullet steps once by the fixed step (no substeps);
-//   3. the transforms of dynamic bodies follow their bodies (parents before children);
-//   4. contacts and trigger overlaps are gathered into reused arrays, compared with the last step's,
-//      and delivered: trigger exits, then trigger enters and stays and collision enters, each pair
-//      in the order its colliders joined the world (see ContactEvents).
+// One FixedStep, after every FixedUpdate (see PhysicsStep): transforms moved by code go into Bullet,
+// Bullet steps once, dynamic bodies' transforms follow, and contacts are delivered: trigger exits,
+// then trigger enters and stays and collision enters, each pair in the order its colliders joined
+// the world (see ContactEvents).
+//
+// The world owns the records of the components in it (PhysicsRecords); components hold handles.
+// Its parts: BulletWorld (Bullet's objects), PhysicsRegistration (components joining and
+// leaving), BodyBuilder (compound shapes, centre of mass, mass) and PhysicsStep.
 class PhysicsWorld final : public EngineModule {
 public:
     static constexpr std::uint32_t AllLayers = PhysicsSettings::AllLayers;
@@ -79,7 +75,7 @@ public:
 
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
-    std::uint64_t StepCount() const { return _stepCount; }
+    std::uint64_t StepCount() const;
 
     // For the physics layer's own helpers: what a Bullet object (and, in a compound, its child)
     // stands for, and the records components' handles lead to (null once the world is gone).
@@ -97,72 +93,24 @@ private:
     friend class WheelCollider;
     friend class HingeJoint;
 
-    // Registration (called by components from OnEnable / OnDisable).
-    void AddBody(Rigidbody& body);
-    void RemoveBody(Rigidbody& body);
-    void AddCollider(Collider& collider);
-    void RemoveCollider(Collider& collider);
-    void RebuildCollider(Collider& collider);
-    void AddJoint(HingeJoint& joint);
-    void RemoveJoint(HingeJoint& joint);
-    // The component's record when it is in this world.
-    BodyRecord* RecordOf(const Rigidbody& body) const;
-    ColliderRecord* RecordOf(const Collider& collider) const;
-    JointRecord* RecordOf(const HingeJoint& joint) const;
-
-    // Structure.
-    BodyRecord* FindBodyFor(const Collider& collider, const BodyRecord* skip) const;
-    void AttachCollider(ColliderRecord& collider, BodyRecord* body);
-    void DetachCollider(ColliderRecord& collider, bool rebuild);
-    void AttachWheel(ColliderRecord& wheel, BodyRecord* body);
-    void DetachWheel(ColliderRecord& wheel);
-    void RebuildBody(BodyRecord& body);
-    void RemoveBodyFromBullet(BodyRecord& body);
-    void AddBodyToBullet(BodyRecord& body);
-    void EnsureInBullet(BodyRecord& body);
-    void AddColliderObject(ColliderRecord& collider);
-    void RemoveColliderObject(ColliderRecord& collider);
-    void PlaceColliderObject(ColliderRecord& collider);
-    void SetBodyPoseFromTransform(BodyRecord& body, bool teleport);
-    void ApplyGravityFlag(BodyRecord& body);
-    void ApplyCenterOfMass(BodyRecord& body, const Vector3& local);
-    static Vector3 ComputedCenterOfMass(const BodyRecord& body);
-    // Mass and inertia from the mass and the solid colliders (shared out by volume).
-    static void UpdateMassProperties(BodyRecord& body);
-    static void ShiftJointFrames(const BodyRecord& body, const Vector3& shift);
-    void AddConstraint(JointRecord& joint, bool disableCollisions);
-    void DestroyConstraint(JointRecord& joint);
-    void DestroyJointsOf(BodyRecord& body);
-    void MarkJointsPending() { _hasPendingJoints = true; }
-    void RefilterAll();
-    void BuildPendingJoints();
-
-    // The step.
-    void SyncToBullet(float dt);
-    void SyncBody(BodyRecord& body, float dt);
-    void SyncVehicles(float dt);
-    void WriteBack();
+    // For the components.
+    PhysicsRegistration& Registration() { return *_registration; }
+    BodyBuilder& Builder() { return *_builder; }
+    BulletWorld& Bullet() { return *_bullet; }
 
     static std::uint32_t _nextId;
     std::uint32_t _id;
     PhysicsSettings _settings;
-    std::unique_ptr<btCollisionConfiguration> _configuration;
-    std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btBroadphaseInterface> _broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> _world;
-    std::unique_ptr<btCollisionShape> _emptyShape; // bodies with no solid collider
-    std::unique_ptr<PairFilter> _pairFilter;
-    std::unique_ptr<RayHitCallback> _rayCallback;
-    std::unique_ptr<ContactEvents> _events;
+    // Declared in this order so that Bullet lets go of every object before the records that own
+    // them go.
     std::unique_ptr<PhysicsRecords> _records;
-
-    std::uint64_t _stepCount = 0;
-    bool _hasPendingJoints = false;
-    int _maxBodyDepth = 0;
+    std::unique_ptr<BulletWorld> _bullet;
+    std::unique_ptr<BodyBuilder> _builder;
+    std::unique_ptr<PhysicsRegistration> _registration;
+    std::unique_ptr<ContactEvents> _events;
+    std::unique_ptr<PhysicsStep> _step;
+    std::unique_ptr<RayHitCallback> _rayCallback;
     PhysicsWorld* _previous = nullptr;
-    std::vector<Collider*> _scratchColliders;     // reused while re-homing colliders
-    std::vector<ColliderRecord*> _scratchRecords; // the same, as records
 };
 
 } // namespace Platform

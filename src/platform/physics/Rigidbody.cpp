@@ -2,8 +2,11 @@
 
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BodyBuilder.h"
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/BulletConvert.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
@@ -39,7 +42,7 @@ void Rigidbody::LeaveWorld() {
     _velocity = FromBullet(record->body->getLinearVelocity());
     _angularVelocity = FromBullet(record->body->getAngularVelocity());
     _com = record->com;
-    World()->RemoveBody(*this);
+    World()->Registration().RemoveBody(*this);
 }
 
 void Rigidbody::Fields(FieldVisitor& v) {
@@ -55,7 +58,7 @@ void Rigidbody::Fields(FieldVisitor& v) {
 void Rigidbody::OnEnable() {
     PhysicsWorld* world = PhysicsWorld::CurrentOrNull();
     if (world != nullptr && Record() == nullptr) {
-        world->AddBody(*this);
+        world->Registration().AddBody(*this);
     }
 }
 
@@ -73,7 +76,7 @@ void Rigidbody::OnValidate() {
     _angularDrag = std::max(_angularDrag, 0.0f);
     if (BodyRecord* record = Record()) {
         record->dampingStep = -1;
-        World()->RebuildBody(*record);
+        World()->Builder().Rebuild(*record);
     }
 }
 
@@ -82,7 +85,7 @@ void Rigidbody::OnValidate() {
 void Rigidbody::SetMass(float mass) {
     _mass = std::max(mass, MinMass);
     if (BodyRecord* record = Record()) {
-        PhysicsWorld::UpdateMassProperties(*record);
+        BodyBuilder::UpdateMassProperties(*record);
         record->body->activate();
     }
 }
@@ -104,7 +107,7 @@ void Rigidbody::SetAngularDrag(float drag) {
 void Rigidbody::SetUseGravity(bool useGravity) {
     _useGravity = useGravity;
     if (BodyRecord* record = Record()) {
-        World()->ApplyGravityFlag(*record);
+        World()->Bullet().ApplyGravityFlag(*record);
         record->body->activate();
     }
 }
@@ -120,7 +123,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
     }
     _isKinematic = kinematic;
     if (record != nullptr) {
-        World()->RebuildBody(*record); // new flags, new pairs
+        World()->Builder().Rebuild(*record); // new flags, new pairs
         btRigidBody& body = *record->body;
         if (kinematic) {
             body.setLinearVelocity(btVector3(0, 0, 0));
@@ -182,7 +185,7 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
     _automaticCenterOfMass = false;
     _centerOfMass = local;
     if (BodyRecord* record = Record()) {
-        World()->ApplyCenterOfMass(*record, local);
+        World()->Builder().ApplyCenterOfMass(*record, local);
     } else {
         _com = local;
     }
@@ -191,7 +194,7 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
 void Rigidbody::ResetCenterOfMass() {
     _automaticCenterOfMass = true;
     if (BodyRecord* record = Record()) {
-        World()->ApplyCenterOfMass(*record, PhysicsWorld::ComputedCenterOfMass(*record));
+        World()->Builder().ApplyCenterOfMass(*record, BodyBuilder::ComputedCenterOfMass(*record));
     }
 }
 

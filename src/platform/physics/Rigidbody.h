@@ -89,7 +89,9 @@ public:
     void OnValidate() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class BodyBuilder;
+    friend class PhysicsRegistration;
+    friend class PhysicsStep;
 
     // A move asked for by MovePosition / MoveRotation, taken by the next step.
     struct PendingMove {
@@ -107,7 +109,7 @@ private:
     void AddForceInternal(const Vector3& force, const Vector3* worldPoint, ForceMode mode);
     void AddTorqueInternal(const Vector3& torque, ForceMode mode);
 
-    // For the world.
+    // For the world's parts.
     void SetRecord(const PhysicsHandle& record) { _record = record; }
     PendingMove TakePendingMove();
     // The centre of mass set by code or in the scene file; null when computed from the colliders.

@@ -6,6 +6,7 @@
 #include "platform/physics/BodyRecord.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/ColliderRecord.h"
+#include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastVehicle.h"
 
@@ -16,7 +17,7 @@ namespace Platform {
 WheelCollider::~WheelCollider() {
     // Leave while still a wheel: the collider's own destructor no longer knows it was one.
     if (PhysicsWorld* world = World()) {
-        world->RemoveCollider(*this);
+        world->Registration().RemoveCollider(*this);
     }
 }
 

@@ -1,0 +1,142 @@
+#include "platform/physics/BulletWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BodyRecord.h"
+#include "platform/physics/BulletAllocator.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderRecord.h"
+#include "platform/physics/PairFilter.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace Platform {
+
+BulletWorld::BulletWorld(const PhysicsSettings& settings) : _settings(settings) {
+    BulletAllocator::Install();
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get());
+    _world->setGravity(ToBullet(_settings.Gravity()));
+    // Overlap is always removed by split impulses, never by extra velocity: contact impulses then
+    // measure only the collision (a box landing at v reports about m·v, a resting one m·g·dt).
+    _world->getSolverInfo().m_splitImpulse = 1;
+    _world->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+    // Static colliders are kept asleep and their bounds updated only when they move.
+    _world->setForceUpdateAllAabbs(false);
+    _pairFilter = std::make_unique<PairFilter>();
+    _world->getPairCache()->setOverlapFilterCallback(_pairFilter.get());
+    _emptyShape = std::make_unique<btEmptyShape>();
+}
+
+BulletWorld::~BulletWorld() = default;
+
+void BulletWorld::SetGravity(const Vector3& gravity) {
+    _world->setGravity(ToBullet(gravity));
+}
+
+void BulletWorld::AddBody(BodyRecord& body) {
+    const int layer = body.owner->GetGameObject().Layer();
+    body.syncedLayer = layer;
+    const bool solid = body.IsSolid();
+    if (!solid && body.owner->IsKinematic() && body.joints.empty()) {
+        // Its triggers are objects of their own: keeping it out spares the broadphase a moving
+        // proxy per kinematic trigger carrier.
+        return;
+    }
+    const int group = solid ? static_cast<int>(1u << static_cast<unsigned>(layer)) : 0;
+    const int mask = solid ? static_cast<int>(_settings.CollisionMask(layer)) : 0;
+    _world->addRigidBody(body.body.get(), group, mask);
+    ApplyGravityFlag(body);
+}
+
+void BulletWorld::RemoveBody(BodyRecord& body) {
+    if (body.IsInBullet()) {
+        _world->removeRigidBody(body.body.get());
+    }
+}
+
+void BulletWorld::EnsureBody(BodyRecord& body) {
+    if (body.body && !body.IsInBullet()) {
+        AddBody(body);
+    }
+}
+
+void BulletWorld::ApplyGravityFlag(BodyRecord& record) {
+    btRigidBody& body = *record.body;
+    const Rigidbody& owner = *record.owner;
+    if (owner.UseGravity() && !owner.IsKinematic()) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBullet(_settings.Gravity()));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+void BulletWorld::SetBodyPoseFromTransform(BodyRecord& body, bool teleport) {
+    Transform& transform = body.owner->GetTransform();
+    const Quaternion rotation = transform.Rotation();
+    const btTransform pose(ToBullet(rotation), ToBullet(transform.Position() + rotation * body.ComOffset()));
+    body.body->setCenterOfMassTransform(pose);
+    if (teleport) {
+        body.body->setInterpolationWorldTransform(pose);
+    }
+    if (body.IsInBullet()) {
+        body.body->activate(true);
+    }
+    body.syncedVersion = transform.Version();
+}
+
+void BulletWorld::AddColliderObject(ColliderRecord& collider) {
+    if (!collider.shape) {
+        return;
+    }
+    if (!collider.object) {
+        collider.object = std::make_unique<btCollisionObject>();
+    }
+    btCollisionObject& object = *collider.object;
+    object.setCollisionShape(collider.shape.get());
+    object.setUserPointer(&collider);
+    object.setUserIndex(ColliderObject);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.owner->IsTrigger()) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    object.setCollisionFlags(flags);
+    const int layer = collider.owner->GetGameObject().Layer();
+    collider.syncedLayer = layer;
+    // Static colliders sleep: Bullet then skips them until something awake comes near. Triggers
+    // that ride on a body stay awake so that they meet static colliders too.
+    object.forceActivationState(collider.body != nullptr ? ACTIVE_TAG : ISLAND_SLEEPING);
+    PlaceColliderObject(collider);
+    _world->addCollisionObject(&object, static_cast<int>(1u << static_cast<unsigned>(layer)),
+                               static_cast<int>(_settings.CollisionMask(layer)));
+}
+
+void BulletWorld::RemoveColliderObject(ColliderRecord& collider) {
+    if (collider.HasObjectInBullet()) {
+        _world->removeCollisionObject(collider.object.get());
+    }
+}
+
+void BulletWorld::PlaceColliderObject(ColliderRecord& collider) {
+    Transform& transform = collider.owner->GetTransform();
+    const btTransform pose(ToBullet(transform.Rotation()),
+                           ToBullet(transform.TransformPoint(collider.owner->Center())));
+    btCollisionObject& object = *collider.object;
+    object.setWorldTransform(pose);
+    object.setInterpolationWorldTransform(pose);
+    if (object.getBroadphaseHandle() != nullptr && !object.isActive()) {
+        _world->updateSingleAabb(&object);
+    }
+    collider.syncedVersion = transform.Version();
+}
+
+} // namespace Platform
