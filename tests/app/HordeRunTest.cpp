@@ -14,6 +14,7 @@
 #include "platform/sdk/DesktopSdk.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
+#include "ui/ZombieAlarmView.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -136,6 +137,14 @@ TEST_F(HordeRunTest, ASlowTruckIsCaughtAndLostAsSlowExactlyOnce) {
     ASSERT_EQ(horde->Count(), 12);
     trucks->Truck()->SetGears(GearsMode::Brake);
     ASSERT_TRUE(StepUntil([this] { return horde->IsAggro(); }, 5.0f));
+    Step();
+    int markers = 0;
+    for (ZombieView& zombie : *horde) {
+        const auto* alarm = zombie.GetComponentInChildren<ZombieAlarmView>();
+        markers += alarm != nullptr && alarm->Instance() != nullptr &&
+                   alarm->Instance()->GetGameObject().ActiveSelf();
+    }
+    EXPECT_EQ(markers, 12) << "every aggressive zombie shows its marker";
     ASSERT_TRUE(StepUntil([this] { return horde->Charging(); }, 3.0f));
     ASSERT_TRUE(StepUntil([this] { return FilledPoints() > 0; }, 1.0f)) << "zombies leap onto the truck";
     ASSERT_TRUE(StepUntil([this] { return losses > 0; }, 10.0f));
