@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/sdk/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,6 +40,24 @@ void DestroyRoots(const std::vector<Ref<GameObject>>& roots) {
         }
     }
 }
+
+// build.json as the field reader takes it.
+struct BuildListFile {
+    struct Entry {
+        std::string name;
+        std::string path;
+        void Fields(FieldVisitor& v) {
+            v("name", name, Required{"the scene's name, e.g. \"Level1\""});
+            v("path", path, Required{"the scene's file, e.g. \"scenes/Level1.json\""});
+        }
+    };
+    std::vector<Entry> scenes;
+    void Fields(FieldVisitor& v) {
+        v("scenes", scenes,
+          Required{
+              "a non-empty list of scenes, e.g. [{\"name\": \"Main\", \"path\": \"scenes/Main.json\"}]"});
+    }
+};
 
 std::vector<Ref<GameObject>> AsRefs(const std::vector<GameObject*>& objects) {
     return std::vector<Ref<GameObject>>(objects.begin(), objects.end());
@@ -116,85 +135,34 @@ bool AssetDatabase::WriteText(std::string_view path, std::string_view text, std:
         return false;
     }
     const fs::path full = _root / key;
-    const fs::path temporary = fs::path(full).concat(".tmp");
     std::error_code code;
     fs::create_directories(full.parent_path(), code);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            error =
-                JsonPath::Describe(key, "", fmt::format("cannot write the file ({})", std::strerror(errno)));
-            fs::remove(temporary, code);
-            return false;
-        }
-    }
-    // Replace in one step, so that a crash never leaves half a file.
-    fs::rename(temporary, full, code);
-    if (code) {
-        error = JsonPath::Describe(key, "", fmt::format("cannot replace the file ({})", code.message()));
-        fs::remove(temporary, code);
-        return false;
-    }
-    return true;
+    // Replaced in one step, so that a crash never leaves half a file.
+    return AtomicFile::Write(full, text, error);
 }
 
 // --- the build list -------------------------------------------------------------------------
 
 bool AssetDatabase::LoadBuildList(std::string& error) {
-    std::string text;
-    if (!ReadText(BuildListPath, text, error)) {
-        return false;
-    }
-    std::string parseError;
-    const std::optional<Json> document = JsonParse(text, parseError);
-    if (!document) {
-        error = JsonPath::Describe(BuildListPath, "", parseError);
+    BuildListFile file;
+    if (!LoadRecord(BuildListPath, file, error)) {
         return false;
     }
     std::vector<std::string> errors;
-    auto fail = [&](std::string_view path, std::string_view problem) {
-        errors.push_back(JsonPath::Describe(BuildListPath, path, problem));
-    };
-    const Json* scenes =
-        document->is_object() && document->contains("scenes") ? &(*document)["scenes"] : nullptr;
-    if (scenes == nullptr || !scenes->is_array() || scenes->empty()) {
-        fail("/scenes", "expected a non-empty array of {\"name\": \"Main\", \"path\": \"scenes/Main.json\"}");
-        error = errors.front();
-        return false;
-    }
     std::vector<BuildEntry> entries;
-    for (std::size_t i = 0; i < scenes->size(); ++i) {
-        const Json& scene = (*scenes)[i];
+    for (std::size_t i = 0; i < file.scenes.size(); ++i) {
         const std::string path = JsonPath::Element("/scenes", i);
-        if (!scene.is_object()) {
-            fail(path, "expected {\"name\": ..., \"path\": ...}, got " + JsonFieldReader::Describe(scene));
-            continue;
-        }
-        BuildEntry entry;
-        for (const char* member : {"name", "path"}) {
-            auto it = scene.find(member);
-            if (it == scene.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) {
-                fail(JsonPath::Member(path, member), it == scene.end() ? std::string("missing")
-                                                                       : "expected a non-empty string, got " +
-                                                                             JsonFieldReader::Describe(*it));
-                continue;
-            }
-            (std::string_view(member) == "name" ? entry.name : entry.path) = it->get<std::string>();
-        }
-        if (entry.name.empty() || entry.path.empty()) {
-            continue;
-        }
+        BuildEntry entry{file.scenes[i].name, {}};
         std::string problem;
-        if (!AssetPath::Normalize(entry.path, entry.path, problem)) {
-            fail(JsonPath::Member(path, "path"), problem);
+        if (!AssetPath::Normalize(file.scenes[i].path, entry.path, problem)) {
+            errors.push_back(JsonPath::Describe(BuildListPath, JsonPath::Member(path, "path"), problem));
             continue;
         }
-        for (std::size_t j = 0; j < entries.size(); ++j) {
-            if (entries[j].name == entry.name) {
-                fail(JsonPath::Member(path, "name"),
-                     fmt::format("scene name '{}' is listed twice", entry.name));
+        for (const BuildEntry& earlier : entries) {
+            if (earlier.name == entry.name) {
+                errors.push_back(
+                    JsonPath::Describe(BuildListPath, JsonPath::Member(path, "name"),
+                                       fmt::format("scene name '{}' is listed twice", entry.name)));
             }
         }
         entries.push_back(std::move(entry));
@@ -211,6 +179,7 @@ bool AssetDatabase::LoadBuildList(std::string& error) {
 }
 
 bool AssetDatabase::Install(SceneManager& scenes, std::string& error) {
+    // The caller reports the error: logging it here too would say it twice.
     if (!LoadBuildList(error)) {
         return false;
     }

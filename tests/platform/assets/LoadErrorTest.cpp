@@ -183,7 +183,7 @@ const Case Cases[] = {
      {{"build.json", R"({"scenes": []})"}},
      Action::Install,
      "",
-     {"build.json: /scenes: expected a non-empty array"}},
+     {"build.json: /scenes: expected a non-empty list of scenes"}},
     {"BrokenTemplateBehindAReference",
      {{"scenes/Main.json", SceneWith(R"(, "_prefab": {"asset": "templates/T.json"})")},
       {"templates/T.json", R"({"objects": [{"name": "T", "components": [{"type": "Nope"}]}]})"}},
