@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -135,7 +136,8 @@ public:
 private:
     static PhysicsSettings LoadSettings() {
         std::string error;
-        auto settings = PhysicsSettings::Load(QUORVANE_ASSETS_DIR "/physics.json", error);
+        AssetDatabase assets(QUORVANE_ASSETS_DIR);
+        auto settings = PhysicsSettings::Load(assets, "physics.json", error);
         if (!settings) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::abort();

@@ -55,16 +55,15 @@ bool GameHost::Start(std::string& error) {
     // Pointer events reach the UI at the start of every frame, before any Update.
     _engine.AddModule(_uiInput);
 
-    const std::filesystem::path assetsDir = _options.ResolveAssetsDir();
+    _assets = std::make_unique<Platform::AssetDatabase>(_options.ResolveAssetsDir());
     const std::optional<Platform::PhysicsSettings> physics =
-        Platform::PhysicsSettings::Load((assetsDir / "physics.json").string(), error);
+        Platform::PhysicsSettings::Load(*_assets, "physics.json", error);
     if (!physics) {
         return false;
     }
     _physics.emplace(*physics);
     _engine.AddModule(*_physics);
 
-    _assets = std::make_unique<Platform::AssetDatabase>(assetsDir);
     if (!_assets->Install(_engine.Scenes(), error)) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,10 @@ struct Required : FieldRule {
     bool Accepts(const std::vector<T>& list) const {
         return !list.empty();
     }
+    template <class T>
+    bool Accepts(const std::map<std::string, T>& map) const {
+        return !map.empty();
+    }
     std::string Expected() const { return what.empty() ? std::string("a value") : what; }
 };
 
@@ -87,6 +92,11 @@ std::string ShowFieldValue(const RefBase& ref);
 template <class T>
 std::string ShowFieldValue(const std::vector<T>& list) {
     return list.empty() ? std::string("an empty list") : "a list of " + std::to_string(list.size());
+}
+
+template <class T>
+std::string ShowFieldValue(const std::map<std::string, T>& map) {
+    return map.empty() ? std::string("nothing") : "an object of " + std::to_string(map.size());
 }
 
 // The check of one rule on one field, or none when the rule does not apply to the field's type.

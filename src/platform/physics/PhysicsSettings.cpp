@@ -1,38 +1,20 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include "platform/assets/AssetDatabase.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/JsonPath.h"
+#include "platform/assets/SceneFileLoader.h"
+
+#include <cmath>
 #include <fmt/format.h>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace Platform {
 
 namespace {
 
-using Json = nlohmann::json;
-
 const std::string& EmptyName() {
     static const std::string empty;
     return empty;
-}
-
-// A JSON pointer segment ("/" and "~" escaped) so that paths in messages can be pasted into tools.
-std::string PathSegment(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-const char* TypeName(const Json& value) {
-    return value.type_name();
 }
 
 } // namespace
@@ -107,118 +89,90 @@ std::uint32_t PhysicsSettings::CollisionMask(int layer) const {
     return ValidLayer(layer) ? _masks[static_cast<std::size_t>(layer)] : 0u;
 }
 
-std::optional<PhysicsSettings> PhysicsSettings::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = fmt::format("{}: cannot open the physics settings file", path);
+namespace {
+
+// Gravity is what makes the truck fall off the road and lose: it has to pull down.
+struct PointsDown : FieldRule {
+    bool Accepts(const Vector3& g) const {
+        return std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.z) && g.y < 0.0f;
+    }
+    std::string Expected() const { return "gravity pointing down (a negative y), e.g. [0, -9.81, 0]"; }
+};
+
+} // namespace
+
+void PhysicsSettings::File::Fields(FieldVisitor& v) {
+    v("gravity", gravity, PointsDown{});
+    v("layers", layers, Required{"the layer names with their indices 0..31, e.g. {\"Default\": 0}"});
+    v("collisions", collisions);
+}
+
+std::optional<PhysicsSettings> PhysicsSettings::Load(AssetDatabase& assets, std::string_view path,
+                                                     std::string& error) {
+    File file;
+    if (!assets.LoadRecord(path, file, &error)) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), path, error);
+    return FromFile(file, path, error);
 }
 
 std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string_view text, std::string_view source,
                                                       std::string& error) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        error = fmt::format("{}: not valid JSON: {}", source, e.what());
+    File file;
+    ComponentRegistry registry;
+    SceneFileLoader loader(std::string(source), registry, nullptr);
+    if (!loader.ReadRecord(text, [&file](FieldVisitor& v) { file.Fields(v); })) {
+        error = loader.Error();
         return std::nullopt;
     }
-    auto fail = [&](std::string_view path, std::string_view what) {
-        error = fmt::format("{}: {}: {}", source, path.empty() ? "/" : path, what);
-        return std::nullopt;
-    };
-    if (!root.is_object()) {
-        return fail("", fmt::format("expected an object, found {}", TypeName(root)));
-    }
+    return FromFile(file, source, error);
+}
 
+std::optional<PhysicsSettings> PhysicsSettings::FromFile(const File& file, std::string_view source,
+                                                         std::string& error) {
+    std::vector<std::string> errors;
+    auto fail = [&](const std::string& path, std::string_view problem) {
+        errors.push_back(JsonPath::Describe(source, path, problem));
+    };
     PhysicsSettings settings;
     settings._names[0].clear();
     settings.SetAllLayersCollide(false);
-
-    for (const auto& [key, value] : root.items()) {
-        if (key != "gravity" && key != "layers" && key != "collisions") {
-            return fail("/" + PathSegment(key),
-                        "unknown member (expected \"gravity\", \"layers\" or \"collisions\")");
-        }
-    }
-
-    if (const auto gravity = root.find("gravity"); gravity != root.end()) {
-        if (!gravity->is_array() || gravity->size() != 3) {
-            return fail("/gravity", "expected an array of three numbers");
-        }
-        float xyz[3] = {};
-        for (std::size_t i = 0; i < 3; ++i) {
-            const Json& component = (*gravity)[i];
-            if (!component.is_number()) {
-                return fail(fmt::format("/gravity/{}", i),
-                            fmt::format("expected a number, found {}", TypeName(component)));
-            }
-            xyz[i] = component.get<float>();
-        }
-        settings._gravity = Vector3(xyz[0], xyz[1], xyz[2]);
-    }
-
-    const auto layers = root.find("layers");
-    if (layers == root.end()) {
-        return fail("/layers", "missing: the layer names are required");
-    }
-    if (!layers->is_object()) {
-        return fail("/layers", fmt::format("expected an object of layer names and indices, found {}",
-                                           TypeName(*layers)));
-    }
-    for (const auto& [name, index] : layers->items()) {
-        const std::string path = "/layers/" + PathSegment(name);
+    settings._gravity = file.gravity;
+    for (const auto& [name, index] : file.layers) {
+        const std::string path = JsonPath::Member("/layers", name);
         if (name.empty()) {
-            return fail(path, "a layer name cannot be empty");
+            fail(path, "a layer name cannot be empty");
+        } else if (!ValidLayer(index)) {
+            fail(path, fmt::format("expected a layer index from 0 to 31, got {}", index));
+        } else if (std::string& slot = settings._names[static_cast<std::size_t>(index)]; !slot.empty()) {
+            fail(path, fmt::format("layer index {} is already named \"{}\"", index, slot));
+        } else {
+            slot = name;
         }
-        if (!index.is_number_integer()) {
-            return fail(path,
-                        fmt::format("expected a layer index (an integer 0..31), found {}", TypeName(index)));
-        }
-        const long long value = index.get<long long>();
-        if (value < 0 || value >= LayerCount) {
-            return fail(path, fmt::format("layer index {} is outside 0..31", value));
-        }
-        std::string& slot = settings._names[static_cast<std::size_t>(value)];
-        if (!slot.empty()) {
-            return fail(path, fmt::format("layer index {} is already named \"{}\"", value, slot));
-        }
-        slot = name;
     }
-
-    if (const auto collisions = root.find("collisions"); collisions != root.end()) {
-        if (!collisions->is_object()) {
-            return fail("/collisions", fmt::format("expected an object of layer names and lists, found {}",
-                                                   TypeName(*collisions)));
+    for (const auto& [name, partners] : file.collisions) {
+        const std::string path = JsonPath::Member("/collisions", name);
+        const int layer = settings.NameToLayer(name);
+        if (layer < 0) {
+            fail(path, fmt::format("unknown layer \"{}\" (not in /layers)", name));
+            continue;
         }
-        for (const auto& [name, partners] : collisions->items()) {
-            const std::string path = "/collisions/" + PathSegment(name);
-            const int layer = settings.NameToLayer(name);
-            if (layer < 0) {
-                return fail(path, fmt::format("unknown layer \"{}\" (not in /layers)", name));
-            }
-            if (!partners.is_array()) {
-                return fail(path,
-                            fmt::format("expected an array of layer names, found {}", TypeName(partners)));
-            }
-            for (std::size_t i = 0; i < partners.size(); ++i) {
-                const Json& partner = partners[i];
-                const std::string itemPath = fmt::format("{}/{}", path, i);
-                if (!partner.is_string()) {
-                    return fail(itemPath, fmt::format("expected a layer name, found {}", TypeName(partner)));
-                }
-                const int other = settings.NameToLayer(partner.get<std::string>());
-                if (other < 0) {
-                    return fail(itemPath, fmt::format("unknown layer \"{}\" (not in /layers)",
-                                                      partner.get<std::string>()));
-                }
+        for (std::size_t i = 0; i < partners.size(); ++i) {
+            const int other = settings.NameToLayer(partners[i]);
+            if (other < 0) {
+                fail(JsonPath::Element(path, i),
+                     fmt::format("unknown layer \"{}\" (not in /layers)", partners[i]));
+            } else {
                 settings.SetLayersCollide(layer, other, true);
             }
         }
+    }
+    if (!errors.empty()) {
+        error.clear();
+        for (const std::string& line : errors) {
+            error += (error.empty() ? "" : "\n") + line;
+        }
+        return std::nullopt;
     }
     return settings;
 }

@@ -1,5 +1,8 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include "platform/assets/AssetDatabase.h"
+#include "support/TestWorld.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -9,7 +12,10 @@ using Platform::PhysicsSettings;
 
 TEST(PhysicsSettings, ShippedFileNamesTheGameLayersAndWhichOfThemCollide) {
     std::string error;
-    const auto settings = PhysicsSettings::Load(QUORVANE_ASSETS_DIR "/physics.json", error);
+    Platform::AssetDatabase assets(QUORVANE_ASSETS_DIR);
+    Testing::LogCapture log;
+    const auto settings = PhysicsSettings::Load(assets, "physics.json", error);
+    EXPECT_EQ(log.Lines().size(), 0u) << "the shipped file loads without a warning";
     ASSERT_TRUE(settings) << error;
     EXPECT_EQ(settings->NameToLayer("Default"), 0);
     for (const char* name :
@@ -45,17 +51,20 @@ TEST_P(PhysicsSettingsErrors, NameTheFileThePathAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhysicsSettingsErrors,
     testing::Values(
-        BadFile{R"({"layers": {"Default": 0},)", "not valid JSON"},
-        BadFile{R"([1, 2])", "/: expected an object, found array"},
-        BadFile{R"({"collisions": {}})", "/layers: missing"},
-        BadFile{R"({"layers": {"Default": 0}, "gravty": [0, -9.81, 0]})", "/gravty: unknown member"},
+        BadFile{R"({"layers": {"Default": 0},)", "parse error at line 1"},
+        BadFile{R"([1, 2])", "expected an object, got array of 2"},
+        BadFile{R"({"collisions": {}})", "/layers: expected the layer names with their indices 0..31, e.g. "
+                                         "{\"Default\": 0}, got nothing (the file does not set it)"},
         BadFile{R"({"layers": {"Default": 0}, "gravity": [0, -9.81]})",
-                "/gravity: expected an array of three numbers"},
+                "/gravity: expected [x, y, z], got array of 2"},
         BadFile{R"({"layers": {"Default": 0}, "gravity": [0, "down", 0]})",
-                "/gravity/1: expected a number, found string"},
-        BadFile{R"({"layers": {"Ground": 40}})", "/layers/Ground: layer index 40 is outside 0..31"},
-        BadFile{R"({"layers": {"Ground": "1"}})",
-                "/layers/Ground: expected a layer index (an integer 0..31), found string"},
+                "/gravity/1: expected a number, got string"},
+        BadFile{
+            R"({"layers": {"Default": 0}, "gravity": [0, 9.81, 0]})",
+            "/gravity: expected gravity pointing down (a negative y), e.g. [0, -9.81, 0], got [0, 9.81, 0]"},
+        BadFile{R"({"layers": {"Ground": 40}})",
+                "/layers/Ground: expected a layer index from 0 to 31, got 40"},
+        BadFile{R"({"layers": {"Ground": "1"}})", "/layers/Ground: expected an integer, got string"},
         BadFile{R"({"layers": {"Ground": 1, "Road": 1}})",
                 "/layers/Road: layer index 1 is already named \"Ground\""},
         BadFile{R"({"layers": {"Ground": 1}, "collisions": {"Road": []}})",
@@ -63,14 +72,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"layers": {"Ground": 1}, "collisions": {"Ground": ["Ground", "Road"]}})",
                 "/collisions/Ground/1: unknown layer \"Road\""},
         BadFile{R"({"layers": {"Ground": 1}, "collisions": {"Ground": [1]}})",
-                "/collisions/Ground/0: expected a layer name, found number"},
+                "/collisions/Ground/0: expected a string, got integer"},
         BadFile{R"({"layers": {"Ground": 1}, "collisions": {"Ground": "Truck"}})",
-                "/collisions/Ground: expected an array of layer names, found string"}));
+                "/collisions/Ground: expected an array, got string"}));
 
-TEST(PhysicsSettings, MissingFileIsAnErrorThatNamesIt) {
+TEST(PhysicsSettings, AMissingFileIsAnErrorThatNamesIt) {
     std::string error;
-    EXPECT_FALSE(PhysicsSettings::Load("/nonexistent/physics.json", error));
-    EXPECT_EQ(error, "/nonexistent/physics.json: cannot open the physics settings file");
+    Platform::AssetDatabase assets("/nonexistent");
+    EXPECT_FALSE(PhysicsSettings::Load(assets, "physics.json", error));
+    EXPECT_EQ(error, "physics.json: no such file in the assets folder '/nonexistent'");
+}
+
+TEST(PhysicsSettings, AnUnknownMemberIsAWarningWithItsPathAndTheRestLoads) {
+    Testing::LogCapture log;
+    std::string error;
+    const auto settings =
+        PhysicsSettings::Parse(R"({"layers": {"Default": 0}, "gravty": [0, -1, 0]})", "physics.json", error);
+    ASSERT_TRUE(settings) << error;
+    EXPECT_TRUE(log.Contains("physics.json: /gravty: unknown member, ignored (did you mean 'gravity'?)"));
+    EXPECT_FLOAT_EQ(settings->Gravity().y, -9.81f);
 }
 
 TEST(PhysicsSettings, PairsCollideBothWaysAndUnpairedLayersWithNothing) {
