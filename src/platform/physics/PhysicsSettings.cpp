@@ -110,7 +110,7 @@ void PhysicsSettings::File::Fields(FieldVisitor& v) {
 std::optional<PhysicsSettings> PhysicsSettings::Load(AssetDatabase& assets, std::string_view path,
                                                      std::string& error) {
     File file;
-    if (!assets.LoadRecord(path, file, &error)) {
+    if (!assets.LoadRecord(path, file, error)) {
         return std::nullopt;
     }
     return FromFile(file, path, error);
@@ -121,8 +121,7 @@ std::optional<PhysicsSettings> PhysicsSettings::Parse(std::string_view text, std
     File file;
     ComponentRegistry registry;
     SceneFileLoader loader(std::string(source), registry, nullptr);
-    if (!loader.ReadRecord(text, [&file](FieldVisitor& v) { file.Fields(v); })) {
-        error = loader.Error();
+    if (!loader.ReadRecord(text, [&file](FieldVisitor& v) { file.Fields(v); }, error)) {
         return std::nullopt;
     }
     return FromFile(file, source, error);
