@@ -74,15 +74,32 @@ void BodyBuilder::Rebuild(BodyRecord& body) {
     body.body->setCollisionShape(&_bullet.EmptyShape());
     oldCompound.reset();
 
-    Rigidbody& owner = *body.owner;
-    Transform& transform = owner.GetTransform();
     const Vector3 oldOffset = body.ComOffset();
-    const Vector3 scale = transform.LossyScale();
-    body.builtScale = scale;
+    PlaceSolids(body);
+    const Vector3* chosen = body.owner->ChosenCenterOfMass();
+    body.com = chosen != nullptr ? *chosen : ComputedCenterOfMass(body);
+    const Vector3 offset = body.ComOffset();
+    body.body->setCollisionShape(&BuildShape(body, offset));
+    UpdateMassProperties(body);
+    SetCollisionFlags(body);
+
+    _bullet.SetBodyPoseFromTransform(body, true);
+    body.depth = Depth(body.owner->GetTransform());
+    body.dampingStep = -1;
+    body.body->forceActivationState(body.IsVehicle() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    _bullet.AddBody(body);
+
+    const Vector3 shift = offset - oldOffset;
+    if (shift != Vector3(0.0f)) {
+        ShiftJointFrames(body, shift);
+    }
+}
+
+void BodyBuilder::PlaceSolids(BodyRecord& body) {
+    const Transform& transform = body.owner->GetTransform();
+    body.builtScale = transform.LossyScale();
     const Vector3 origin = transform.Position();
     const Quaternion toLocal = glm::inverse(transform.Rotation());
-
-    // Each collider's place in the object's unscaled frame, and its share of the volume.
     for (std::size_t i = 0; i < body.solids.size(); ++i) {
         ColliderRecord& record = *body.solids[i];
         Collider& collider = *record.owner;
@@ -97,56 +114,41 @@ void BodyBuilder::Rebuild(BodyRecord& body) {
         record.childVolume = record.shape ? collider.Volume(colliderScale) : 0.0f;
         record.relativeVersion = t.Version() - transform.Version();
     }
-    const Vector3* chosen = owner.ChosenCenterOfMass();
-    body.com = chosen != nullptr ? *chosen : ComputedCenterOfMass(body);
-    const Vector3 offset = body.ComOffset();
+}
 
-    // One collider sitting on the centre of mass needs no compound.
-    btCollisionShape* shape = &_bullet.EmptyShape();
-    if (body.solids.size() == 1 && body.solids[0]->shape &&
-        glm::length(body.solids[0]->childPosition - offset) < 1e-6f &&
-        std::abs(std::abs(body.solids[0]->childRotation.w) - 1.0f) < 1e-7f) {
-        shape = body.solids[0]->shape.get();
-    } else if (body.IsSolid()) {
-        // Small compounds are faster without a tree of their children, and pairs with them then
-        // allocate less when they form.
-        const bool tree = body.solids.size() > 8;
-        body.compound = std::make_unique<btCompoundShape>(tree, static_cast<int>(body.solids.size()));
-        for (ColliderRecord* collider : body.solids) {
-            const btTransform child(ToBullet(collider->childRotation),
-                                    ToBullet(collider->childPosition - offset));
-            body.compound->addChildShape(child,
-                                         collider->shape ? collider->shape.get() : &_bullet.EmptyShape());
-        }
-        shape = body.compound.get();
+btCollisionShape& BodyBuilder::BuildShape(BodyRecord& body, const Vector3& offset) {
+    if (!body.IsSolid()) {
+        return _bullet.EmptyShape();
     }
-    body.body->setCollisionShape(shape);
-    UpdateMassProperties(body);
+    // One collider sitting on the centre of mass needs no compound.
+    const ColliderRecord& first = *body.solids[0];
+    if (body.solids.size() == 1 && first.shape && glm::length(first.childPosition - offset) < 1e-6f &&
+        std::abs(std::abs(first.childRotation.w) - 1.0f) < 1e-7f) {
+        return *first.shape;
+    }
+    // Small compounds are faster without a tree of their children, and pairs with them then
+    // allocate less when they form.
+    const bool tree = body.solids.size() > 8;
+    body.compound = std::make_unique<btCompoundShape>(tree, static_cast<int>(body.solids.size()));
+    for (const ColliderRecord* collider : body.solids) {
+        const btTransform child(ToBullet(collider->childRotation),
+                                ToBullet(collider->childPosition - offset));
+        body.compound->addChildShape(child, collider->shape ? collider->shape.get() : &_bullet.EmptyShape());
+    }
+    return *body.compound;
+}
 
+void BodyBuilder::SetCollisionFlags(BodyRecord& body) {
     int flags = body.body->getCollisionFlags();
     flags &= ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
                btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (owner.IsKinematic()) {
+    if (body.owner->IsKinematic()) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     }
     if (!body.IsSolid()) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }
     body.body->setCollisionFlags(flags);
-    _bullet.SetBodyPoseFromTransform(body, true);
-    body.depth = Depth(transform);
-    body.dampingStep = -1;
-    if (body.IsVehicle()) {
-        body.body->forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        body.body->forceActivationState(ACTIVE_TAG);
-    }
-    _bullet.AddBody(body);
-
-    const Vector3 shift = offset - oldOffset;
-    if (shift != Vector3(0.0f)) {
-        ShiftJointFrames(body, shift);
-    }
 }
 
 void BodyBuilder::UpdateMassProperties(BodyRecord& body) {

@@ -2,6 +2,8 @@
 
 #include "platform/math/Math.h"
 
+class btCollisionShape;
+
 namespace Platform {
 
 class BulletWorld;
@@ -29,6 +31,11 @@ public:
     static bool SameScale(const Vector3& a, const Vector3& b) { return a == b; }
 
 private:
+    // Each solid collider's shape, its place in the object's unscaled frame and its volume.
+    void PlaceSolids(BodyRecord& body);
+    // The shape the Bullet body gets: empty, the lone collider's, or a compound of them all.
+    btCollisionShape& BuildShape(BodyRecord& body, const Vector3& offset);
+    static void SetCollisionFlags(BodyRecord& body);
     // The body's centre of mass moved by `shift` (its local frame): the hinges keep their pivots.
     static void ShiftJointFrames(const BodyRecord& body, const Vector3& shift);
 
