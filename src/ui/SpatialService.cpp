@@ -112,8 +112,11 @@ void SpatialService::Update() {
         const Platform::Vector3 offset = _instances[i].Source->Position() - eye;
         _order.push_back(Order{glm::dot(offset, offset), i});
     }
-    std::stable_sort(_order.begin(), _order.end(),
-                     [](const Order& a, const Order& b) { return a.distanceSquared > b.distanceSquared; });
+    // Ties keep the registration order; std::sort, unlike stable_sort, borrows no memory per frame.
+    std::sort(_order.begin(), _order.end(), [](const Order& a, const Order& b) {
+        return a.distanceSquared > b.distanceSquared ||
+               (a.distanceSquared == b.distanceSquared && a.index < b.index);
+    });
     const float deltaTime = Platform::Time::DeltaTime();
     for (const Order& entry : _order) {
         SpatialItem& item = _instances[entry.index];
