@@ -63,8 +63,13 @@ void BM_BusyHordeFrame(benchmark::State& state) {
         }
         if (withHorde) {
             const Platform::Vector3 at = trucks.TruckPosition();
-            horde.Spawn(80, Platform::Vector2(at.x, at.z - 6.0f), 3.0f);
             auto& factory = container.Resolve<Platform::ITemplateFactory<ZombieView>>();
+            // Standing by the truck, they join as a standing zombie does: animated and running.
+            for (int i = 0; i < 80; ++i) {
+                ZombieView& joiner = factory.Create(*settings.Template());
+                joiner.GetTransform().SetPosition(Platform::Vector3(
+                    static_cast<float>(i % 9) - 4.0f, 0.0f, at.z - 2.0f - 0.1f * static_cast<float>(i)));
+            }
             for (int i = 0; i < 40; ++i) {
                 ZombieView& standing = factory.Create(*settings.Template());
                 standing.GetTransform().SetPosition(Platform::Vector3(

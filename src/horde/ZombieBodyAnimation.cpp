@@ -42,10 +42,16 @@ void ZombieBodyAnimation::Start() {
 
 void ZombieBodyAnimation::LateUpdate() {
     const Platform::Animator* animator = _animator.Get();
-    std::string_view state = "Idle";
-    if (animator != nullptr && animator->IsActiveAndEnabled() && animator->HasCurrentState()) {
-        state = animator->CurrentStateName();
+    if (animator == nullptr || !animator->IsActiveAndEnabled() || !animator->HasCurrentState()) {
+        // Asleep (far ahead of the truck) or dead: the body holds its pose, which costs nothing.
+        if (!_posed) {
+            _posed = true;
+            Pose(-70.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        }
+        return;
     }
+    _posed = false;
+    const std::string_view state = animator->CurrentStateName();
     const float period = 1.0f / std::max(_frequency, 0.01f);
     _phase = std::fmod(_phase + Platform::Time::DeltaTime(), period);
     const float wave = std::sin(_phase * _frequency * TwoPi);

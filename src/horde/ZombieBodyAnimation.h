@@ -12,8 +12,8 @@ namespace Quorvane {
 
 // The zombie's clips, played on its box limbs from the state its animator is in: "Idle" sways
 // with the arms held out, "Run" swings arms and legs against each other, "Jump" tucks the legs,
-// "Charge" throws the arms up for the leap. Each body starts at its own point of the cycle, taken
-// from where it stands, so a crowd does not march in step.
+// "Charge" throws the arms up for the leap; with the animator asleep the body stands still. Each body starts
+// at its own point of the cycle, taken from where it stands, so a crowd does not march in step.
 class ZombieBodyAnimation final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;
@@ -38,6 +38,7 @@ private:
     float _frequency = 2.4f; // steps per second
     float _phase = 0.0f;
     float _torsoHeight = 0.0f;
+    bool _posed = false; // the still pose is set
 };
 
 } // namespace Quorvane
