@@ -315,11 +315,14 @@ void PhysicsRegistration::DestroyConstraint(JointRecord& joint) {
     joint.bodyB = nullptr;
 }
 
-void PhysicsRegistration::ReleaseConstraints() {
+void PhysicsRegistration::Release() {
     for (JointRecord* joint : _records.Joints()) {
         if (joint->IsBuilt()) {
             _bullet.Dynamics().removeConstraint(joint->constraint.get());
         }
+    }
+    for (BodyRecord* body : _records.Bodies()) {
+        body->owner->KeepCenterOfMass(body->com);
     }
 }
 

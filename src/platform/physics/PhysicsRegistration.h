@@ -45,8 +45,9 @@ public:
     void AddConstraint(JointRecord& joint, bool disableCollisions);
     // Takes the hinge out of Bullet and off its bodies.
     void DestroyConstraint(JointRecord& joint);
-    // Bullet lets go of every constraint (the world is going away).
-    void ReleaseConstraints();
+    // The world is going away: Bullet lets go of every constraint, and each body keeps the centre
+    // of mass it had, as one leaving the world does.
+    void Release();
     void MarkJointsPending() { _hasPendingJoints = true; }
     bool HasPendingJoints() const { return _hasPendingJoints; }
     void BuildPendingJoints();

@@ -20,8 +20,8 @@
 namespace Platform {
 
 namespace {
-PhysicsWorld* g_current = nullptr;
-std::vector<PhysicsWorld*> g_worlds; // every live world, for handles to find theirs
+// Every live world in the order they were made: handles find theirs here, and the last is current.
+std::vector<PhysicsWorld*> g_worlds;
 } // namespace
 
 std::uint32_t PhysicsWorld::_nextId = 0;
@@ -36,8 +36,6 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _id(++_nextId), _s
         std::make_unique<PhysicsStep>(_settings, *_records, *_bullet, *_builder, *_registration, *_events);
     _rayCallback = std::make_unique<RayHitCallback>();
     g_worlds.push_back(this);
-    _previous = g_current;
-    g_current = this;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -47,21 +45,18 @@ PhysicsWorld::~PhysicsWorld() {
     // From here on no component's handle finds this world; the members then go in reverse order.
     std::erase(g_worlds, this);
     _events->Clear();
-    _registration->ReleaseConstraints();
-    if (g_current == this) {
-        g_current = _previous;
-    }
+    _registration->Release();
 }
 
 PhysicsWorld& PhysicsWorld::Current() {
-    if (g_current == nullptr) {
+    if (g_worlds.empty()) {
         throw std::logic_error("No physics world exists: create a Platform::PhysicsWorld first");
     }
-    return *g_current;
+    return *g_worlds.back();
 }
 
 PhysicsWorld* PhysicsWorld::CurrentOrNull() {
-    return g_current;
+    return g_worlds.empty() ? nullptr : g_worlds.back();
 }
 
 // --- records --------------------------------------------------------------------------------

@@ -110,7 +110,6 @@ private:
     std::unique_ptr<ContactEvents> _events;
     std::unique_ptr<PhysicsStep> _step;
     std::unique_ptr<RayHitCallback> _rayCallback;
-    PhysicsWorld* _previous = nullptr;
 };
 
 } // namespace Platform

@@ -41,7 +41,7 @@ void Rigidbody::LeaveWorld() {
     // What the body was doing, for when it joins again.
     _velocity = FromBullet(record->body->getLinearVelocity());
     _angularVelocity = FromBullet(record->body->getAngularVelocity());
-    _com = record->com;
+    KeepCenterOfMass(record->com);
     World()->Registration().RemoveBody(*this);
 }
 

@@ -116,6 +116,7 @@ private:
     const Vector3* ChosenCenterOfMass() const { return _automaticCenterOfMass ? nullptr : &_centerOfMass; }
     const Vector3& KeptVelocity() const { return _velocity; }
     const Vector3& KeptAngularVelocity() const { return _angularVelocity; }
+    void KeepCenterOfMass(const Vector3& local) { _com = local; }
 
     PhysicsHandle _record;
     PendingMove _move;

@@ -29,7 +29,7 @@ TEST(PhysicsWorld, EndingBeforeItsComponentsLeavesThemDetached) {
     auto physics = std::make_unique<PhysicsWorld>();
     world.GetEngine().AddModule(*physics);
     GameObject& box = GameObject::Create("Box");
-    box.AddComponent<BoxCollider>();
+    box.AddComponent<BoxCollider>().SetCenter({0, 0.5f, 0});
     Rigidbody& body = box.AddComponent<Rigidbody>();
     world.Step(5);
     EXPECT_LT(box.GetTransform().Position().y, 0.0f);
@@ -38,6 +38,7 @@ TEST(PhysicsWorld, EndingBeforeItsComponentsLeavesThemDetached) {
     EXPECT_EQ(PhysicsWorld::CurrentOrNull(), nullptr);
     EXPECT_FALSE(body.IsInWorld());
     EXPECT_FALSE(box.GetComponent<Collider>()->IsInWorld());
+    EXPECT_EQ(body.CenterOfMass(), Vector3(0, 0.5f, 0)) << "the body keeps the centre of mass it had";
     body.AddForce({0, 10, 0});
     body.SetCenterOfMass({0, 1, 0});
     const Vector3 stopped = box.GetTransform().Position();
@@ -70,6 +71,20 @@ TEST(PhysicsWorld, ANewWorldDoesNotAdoptTheComponentsOfAnEndedOne) {
     EXPECT_EQ(physics->ColliderCount(), 1u);
     DestroyImmediate(box);
     EXPECT_EQ(physics->BodyCount(), 0u);
+}
+
+// The current world is the most recent one alive, whichever order worlds end in.
+TEST(PhysicsWorld, CurrentIsTheNewestWorldStillAlive) {
+    auto older = std::make_unique<PhysicsWorld>();
+    auto newer = std::make_unique<PhysicsWorld>();
+    EXPECT_EQ(PhysicsWorld::CurrentOrNull(), newer.get());
+    newer.reset();
+    EXPECT_EQ(PhysicsWorld::CurrentOrNull(), older.get());
+    newer = std::make_unique<PhysicsWorld>();
+    older.reset(); // not the current one
+    EXPECT_EQ(PhysicsWorld::CurrentOrNull(), newer.get());
+    newer.reset();
+    EXPECT_EQ(PhysicsWorld::CurrentOrNull(), nullptr);
 }
 
 // A freed slot is taken again under a new generation: the old handle finds nothing.
