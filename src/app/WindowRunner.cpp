@@ -16,7 +16,10 @@
 namespace Quorvane {
 
 WindowRunner::WindowRunner(const CommandLine& options)
-    : _options(options), _capturing(!options.capture.empty() || !options.captureDir.empty()) {}
+    : WindowRunner(options,
+                   !options.capture.empty() || !options.captureDir.empty() ? Pacing::Fixed : Pacing::Wall) {}
+
+WindowRunner::WindowRunner(const CommandLine& options, Pacing pacing) : _options(options), _pacing(pacing) {}
 
 // The game goes before the keyboard is put back, and both before the window closes.
 WindowRunner::~WindowRunner() {
@@ -59,10 +62,11 @@ bool WindowRunner::Open(std::string& error) {
     // A desktop window comes with a keyboard (Space brakes, F12 takes a screenshot).
     Platform::Keyboard::SetPresent(true);
     _keyboardPresent = true;
-    SDL_GL_SetSwapInterval(_capturing ? 0 : 1);
+    const bool fixed = _pacing == Pacing::Fixed;
+    SDL_GL_SetSwapInterval(fixed ? 0 : 1);
 
-    _host = std::make_unique<GameHost>(_options, _capturing ? static_cast<Platform::Clock&>(_manualClock)
-                                                            : static_cast<Platform::Clock&>(_systemClock));
+    _host = std::make_unique<GameHost>(_options, fixed ? static_cast<Platform::Clock&>(_manualClock)
+                                                       : static_cast<Platform::Clock&>(_systemClock));
     if (!_host->Start(error)) {
         return false;
     }
@@ -115,7 +119,7 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
     if (!HandleEvents()) {
         return FrameEnd::Closed;
     }
-    if (_capturing) {
+    if (_pacing == Pacing::Fixed) {
         _manualClock.Advance(_options.frameTime);
     }
     _host->Step(); // draws the world at the end of the frame

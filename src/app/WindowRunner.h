@@ -29,7 +29,15 @@ public:
     // Seconds an advertisement plays in the window unless skipped.
     static constexpr float AdSeconds = 3.0f;
 
+    // How frames follow time. Wall: the system clock, one frame per display refresh. Fixed: each
+    // frame steps the frame time and the next starts at once (captures, benchmarks).
+    enum class Pacing { Wall, Fixed };
+    // How a frame left the loop.
+    enum class FrameEnd { Next, Closed, Finished, Failed };
+
+    // Captures pace Fixed, play Wall.
     explicit WindowRunner(const CommandLine& options);
+    WindowRunner(const CommandLine& options, Pacing pacing);
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
@@ -38,16 +46,19 @@ public:
     // standard error when no window or GL context could be made or the assets are broken.
     int Run();
 
-private:
-    // How a frame left the loop.
-    enum class FrameEnd { Next, Closed, Finished, Failed };
-
-    // The window, the game in it, its graphics and its input; false with what went wrong.
+    // Run's steps, for a benchmark that times the real frame. Open: the window, the game in it, its
+    // graphics and its input; false with what went wrong.
     bool Open(std::string& error);
     // With --autoplay: the automatic player, and with --capture-dir the frames of its moments.
     void StartAutoPlayer();
-    void CaptureMoment(std::string_view moment);
+    // One whole frame: events, the engine's step (which draws the world), the overlays, the
+    // automatic player and the buffer swap.
     FrameEnd Frame();
+    // Valid once Open succeeded.
+    GameHost& Host() { return *_host; }
+
+private:
+    void CaptureMoment(std::string_view moment);
     // False when the player closed the window.
     bool HandleEvents();
     FrameEnd AutoPlayerFrame();
@@ -59,7 +70,7 @@ private:
 
     const CommandLine& _options;
     // A capture steps fixed frames so the same command gives the same picture; play follows the wall.
-    bool _capturing;
+    Pacing _pacing;
     GlWindow _window;
     bool _keyboardPresent = false;
     Platform::SystemClock _systemClock;
