@@ -13,6 +13,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/ShaderGlobals.h"
+#include "platform/render/ViewVolume.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,13 @@ Vector3 AxisScale(CapsuleDirection direction, const Vector3& scale) {
         break;
     }
     return Vector3(scale.y, std::max(std::fabs(scale.x), std::fabs(scale.z)), 0.0f);
+}
+
+// The world box around a local box (centre, half size) that `model` places.
+void WorldBounds(const Matrix4x4& model, const Vector3& centre, const Vector3& extent, DrawItem& item) {
+    item.centre = Vector3(model * Vector4(centre, 1.0f));
+    const Matrix4x4 size(glm::abs(model[0]), glm::abs(model[1]), glm::abs(model[2]), Vector4(0.0f));
+    item.extent = Vector3(size * Vector4(extent, 0.0f));
 }
 
 // Values sampled from each array: enough to tell meshes apart, few enough to cost nothing per frame.
@@ -224,10 +232,8 @@ void DrawList::Visit(GameObject& object) {
 
 void DrawList::AddRenderer(const MeshRenderer& renderer, const Matrix4x4& model) {
     if (renderer.MaterialCount() == 0) {
-        DrawItem& item = _items.emplace_back();
-        item.mesh = renderer.Mesh();
-        item.model = model;
-        item.look = DrawLook::Of(nullptr, renderer.Color(), renderer.PropertyBlock(0));
+        AddPrimitive(renderer.Mesh(), model).look =
+            DrawLook::Of(nullptr, renderer.Color(), renderer.PropertyBlock(0));
         return;
     }
     for (int i = 0; i < renderer.MaterialCount(); ++i) {
@@ -235,10 +241,27 @@ void DrawList::AddRenderer(const MeshRenderer& renderer, const Matrix4x4& model)
         if (material == nullptr || material->Shader() == MaterialShader::Skybox) {
             continue;
         }
-        DrawItem& item = _items.emplace_back();
-        item.mesh = renderer.Mesh();
-        item.model = model;
-        item.look = DrawLook::Of(material, renderer.Color(), renderer.PropertyBlock(i));
+        AddPrimitive(renderer.Mesh(), model).look =
+            DrawLook::Of(material, renderer.Color(), renderer.PropertyBlock(i));
+    }
+}
+
+DrawItem& DrawList::AddPrimitive(PrimitiveType mesh, const Matrix4x4& model) {
+    DrawItem& item = _items.emplace_back();
+    item.mesh = mesh;
+    item.model = model;
+    WorldBounds(model, Vector3(0.0f), PrimitiveMesh::Extent(mesh), item);
+    return item;
+}
+
+void DrawList::Cull(const ViewVolume& view) {
+    const auto unseen = [&view](const DrawItem& item) { return !view.Sees(item.centre, item.extent); };
+    _items.erase(std::remove_if(_items.begin(), _items.end(), unseen), _items.end());
+}
+
+void DrawList::PickDetails(const ViewVolume& view) {
+    for (DrawItem& item : _items) {
+        item.detail = item.triangles.empty() ? view.Detail(item.mesh, item.extent) : PrimitiveMesh::Finest;
     }
 }
 
@@ -260,11 +283,26 @@ void DrawList::Sort(const Vector3& eye) {
         if (a.look.queue != b.look.queue) {
             return a.look.queue < b.look.queue;
         }
-        if (at && a.depth != b.depth) {
-            return a.depth > b.depth;
+        if (at) {
+            if (a.depth != b.depth) {
+                return a.depth > b.depth;
+            }
+            return a.order < b.order;
         }
-        if (!at && a.look.shader != b.look.shader) {
+        if (a.look.shader != b.look.shader) {
             return static_cast<int>(a.look.shader) < static_cast<int>(b.look.shader);
+        }
+        // Primitives by type and detail; each triangle mesh keeps its place in the scenes.
+        const bool am = !a.triangles.empty();
+        const bool bm = !b.triangles.empty();
+        if (am != bm) {
+            return !am;
+        }
+        if (!am && a.mesh != b.mesh) {
+            return static_cast<int>(a.mesh) < static_cast<int>(b.mesh);
+        }
+        if (!am && a.detail != b.detail) {
+            return a.detail < b.detail;
         }
         return a.order < b.order;
     });
@@ -311,14 +349,19 @@ void DrawList::AddCollider(const GameObject& object, const Collider& collider) {
         item.vertices = mesh->Vertices();
         item.triangles = mesh->Triangles();
         item.meshKey = TriangleMeshKey::Of(item.vertices, item.triangles);
+        Vector3 low = item.vertices.front();
+        Vector3 high = low;
+        for (const Vector3& vertex : item.vertices) {
+            low = glm::min(low, vertex);
+            high = glm::max(high, vertex);
+        }
+        WorldBounds(item.model, 0.5f * (low + high), 0.5f * (high - low), item);
     }
 }
 
 void DrawList::Add(PrimitiveType mesh, const Matrix4x4& model, const Vector4& color,
                    const LayerStyle* style) {
-    DrawItem& item = _items.emplace_back();
-    item.mesh = mesh;
-    item.model = model;
+    DrawItem& item = AddPrimitive(mesh, model);
     item.look = DrawLook{};
     item.look.color = color;
     if (style != nullptr) {

@@ -3,6 +3,7 @@
 #include "platform/math/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveMesh.h"
 
 #include <array>
 #include <cstddef>
@@ -18,6 +19,7 @@ class GameObject;
 class LineRenderer;
 class ParticleSystem;
 class SceneManager;
+class ViewVolume;
 
 // What a material and a property block make of one draw: the values the shaders read.
 struct DrawLook {
@@ -59,8 +61,17 @@ struct DrawItem {
     TriangleMeshKey meshKey;
     Matrix4x4 model{1.0f};
     DrawLook look;
-    float depth = 0.0f; // squared distance to the camera, for sorting
-    std::uint32_t order = 0; // place in the scenes, which breaks ties in the draw order
+    Vector3 centre{0.0f};               // a world box around what the item draws: its middle
+    Vector3 extent{0.0f};               // and half its size
+    int detail = PrimitiveMesh::Finest; // of a primitive, picked for the view by Cull
+    float depth = 0.0f;                 // squared distance to the camera, for sorting
+    std::uint32_t order = 0;            // place in the scenes, which breaks ties in the draw order
+
+    // Whether two items draw the same triangles (a primitive at one detail, or one mesh).
+    bool SameMesh(const DrawItem& other) const {
+        return triangles.empty() == other.triangles.empty() &&
+               (triangles.empty() ? mesh == other.mesh && detail == other.detail : meshKey == other.meshKey);
+    }
 };
 
 // How colliders of a layer look while their object has no mesh renderer.
@@ -93,7 +104,12 @@ public:
     // The first camera on an active object, depth first through the scenes; null when none.
     Camera* GetCamera() const { return _camera; }
 
-    // Opaque items first, grouped by queue and shader, then transparent ones from far to near.
+    // Drops the items the view cannot show, however the bend moves them. Keeps the list's memory.
+    void Cull(const ViewVolume& view);
+    // Picks each primitive's detail: the coarsest the view's bend still curves as the finest does.
+    void PickDetails(const ViewVolume& view);
+    // Opaque items first, by queue, shader and mesh, so runs of one mesh can be drawn at once; then
+    // transparent ones from far to near. Ties keep scene order.
     void Sort(const Vector3& eye);
 
 private:
@@ -102,6 +118,7 @@ private:
     void AddCollider(const GameObject& object, const Collider& collider);
     void Add(PrimitiveType mesh, const Matrix4x4& model, const Vector4& color,
              const LayerStyle* style = nullptr);
+    DrawItem& AddPrimitive(PrimitiveType mesh, const Matrix4x4& model);
 
     std::array<LayerStyle, LayerCount> _layers{};
     Vector4 _wheelColor{0.12f, 0.12f, 0.13f, 1.0f};

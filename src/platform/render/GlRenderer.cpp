@@ -29,7 +29,11 @@ constexpr const char* WorldVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// Per instance (or one value for a whole draw of lines or particles).
+layout(location = 3) in mat4 aModel; // 3 to 6
+layout(location = 7) in vec4 aBaseColor;
+layout(location = 8) in vec4 aStripeColor;
+layout(location = 9) in vec4 aLook; // stripe width, dissolve, offset x and y
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uBendForward; // the camera's forward, flattened onto the ground
@@ -40,8 +44,11 @@ out vec3 vWorld;    // bent: what the eye sees
 out vec3 vSurface;  // unbent: where patterns stick
 out vec4 vColor;
 out vec2 vUv;
+flat out vec4 vBaseColor;
+flat out vec4 vStripeColor;
+flat out vec4 vLook;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vSurface = world.xyz;
     float ahead = max(dot(world.xyz - uCameraPosition, uBendForward), 0.0);
     float curve = ahead * ahead * BEND_SCALE;
@@ -49,6 +56,9 @@ void main() {
     vWorld = world.xyz;
     vColor = aColor;
     vUv = aUv;
+    vBaseColor = aBaseColor;
+    vStripeColor = aStripeColor;
+    vLook = aLook;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -59,14 +69,12 @@ in vec3 vWorld;
 in vec3 vSurface;
 in vec4 vColor;
 in vec2 vUv;
+flat in vec4 vBaseColor;
+flat in vec4 vStripeColor;
+flat in vec4 vLook;
 uniform vec3 uCameraPosition;
 uniform int uShader;
-uniform vec4 uColor;
-uniform vec4 uStripeColor;
-uniform float uStripeWidth;
 uniform int uStripeAlongUv; // lines: stripes run along their length
-uniform vec4 uOffset;
-uniform float uDissolve;
 uniform int uParticle;      // soft round quads
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -91,12 +99,13 @@ float Noise(vec3 p) {
     return float(h >> 8) * (1.0 / 16777216.0);
 }
 void main() {
-    if (uShader == 3 && Noise(vSurface) < uDissolve) discard;
-    vec4 base = uColor * vColor;
-    if (uStripeWidth > 0.0) {
+    float stripeWidth = vLook.x;
+    if (uShader == 3 && Noise(vSurface) < vLook.y) discard;
+    vec4 base = vBaseColor * vColor;
+    if (stripeWidth > 0.0) {
         float along = uStripeAlongUv != 0 ? vUv.x : vSurface.x + vSurface.z;
-        if (mod(floor(along / uStripeWidth + uOffset.x * 2.0), 2.0) >= 1.0) {
-            base = vec4(uStripeColor.rgb, base.a);
+        if (mod(floor(along / stripeWidth + vLook.z * 2.0), 2.0) >= 1.0) {
+            base = vec4(vStripeColor.rgb, base.a);
         }
     }
     if (uParticle != 0) {
@@ -187,7 +196,12 @@ void DeleteMesh(GLuint& vertexArray, GLuint& vertexBuffer, GLuint& indexBuffer) 
     glDeleteVertexArrays(1, &vertexArray);
 }
 
-// Positions in attribute 0, indices as unsigned ints; the vertex array stays bound.
+// The per-instance inputs: the model matrix's four columns, the colour, the stripe colour and the look.
+constexpr GLuint FirstInstanceAttribute = 3;
+constexpr GLuint InstanceAttributes = 7;
+
+// Positions in attribute 0, indices as unsigned ints, the instance inputs enabled (each draw points
+// them at its instances); the vertex array stays bound.
 void UploadMesh(std::span<const Vector3> positions, std::span<const std::uint32_t> indices,
                 GLuint& vertexArray, GLuint& vertexBuffer, GLuint& indexBuffer) {
     glGenVertexArrays(1, &vertexArray);
@@ -202,6 +216,14 @@ void UploadMesh(std::span<const Vector3> positions, std::span<const std::uint32_
                  indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    for (GLuint i = 0; i < InstanceAttributes; ++i) {
+        glEnableVertexAttribArray(FirstInstanceAttribute + i);
+        glVertexAttribDivisor(FirstInstanceAttribute + i, 1);
+    }
+}
+
+bool HasMesh(PrimitiveType type, int detail) {
+    return detail == PrimitiveMesh::Finest || PrimitiveMesh::Divisions(type, 0) != 0;
 }
 
 } // namespace
@@ -212,14 +234,19 @@ GlRenderer::~GlRenderer() {
     if (!_ready) {
         return;
     }
-    for (GpuMesh& mesh : _meshes) {
-        DeleteMesh(mesh.vertexArray, mesh.vertexBuffer, mesh.indexBuffer);
+    for (auto& details : _meshes) {
+        for (GpuMesh& mesh : details) {
+            if (mesh.vertexArray != 0) {
+                DeleteMesh(mesh.vertexArray, mesh.vertexBuffer, mesh.indexBuffer);
+            }
+        }
     }
     for (auto& [key, cached] : _triangleMeshes) {
         DeleteMesh(cached.gpu.vertexArray, cached.gpu.vertexBuffer, cached.gpu.indexBuffer);
     }
     glDeleteVertexArrays(1, &_skyVertexArray);
     glDeleteBuffers(1, &_dynamicBuffer);
+    glDeleteBuffers(1, &_instanceBuffer);
     glDeleteVertexArrays(1, &_dynamicArray);
     glDeleteProgram(_worldProgram);
     glDeleteProgram(_skyProgram);
@@ -234,12 +261,11 @@ bool GlRenderer::Initialise(std::string& error) {
         return false;
     }
     const auto at = [this](const char* name) { return glGetUniformLocation(_worldProgram, name); };
-    _u = Uniforms{at("uModel"),         at("uViewProjection"), at("uCameraPosition"), at("uBendForward"),
-                  at("uBendRight"),     at("uBend"),           at("uBendH"),          at("uColor"),
-                  at("uStripeColor"),   at("uStripeWidth"),    at("uLightDirection"), at("uLightColor"),
-                  at("uAmbient"),       at("uFogMode"),        at("uFogEnabled"),     at("uFogDensity"),
-                  at("uFogStart"),      at("uFogEnd"),         at("uFogColor"),       at("uShader"),
-                  at("uStripeAlongUv"), at("uOffset"),         at("uDissolve"),       at("uParticle")};
+    _u = Uniforms{at("uViewProjection"), at("uCameraPosition"), at("uBendForward"),    at("uBendRight"),
+                  at("uBend"),           at("uBendH"),          at("uLightDirection"), at("uLightColor"),
+                  at("uAmbient"),        at("uFogMode"),        at("uFogEnabled"),     at("uFogDensity"),
+                  at("uFogStart"),       at("uFogEnd"),         at("uFogColor"),       at("uShader"),
+                  at("uStripeAlongUv"),  at("uParticle")};
     const auto sky = [this](const char* name) { return glGetUniformLocation(_skyProgram, name); };
     _sky = SkyUniforms{
         sky("uSkybox"), sky("uInverseViewProjection"), sky("uEye"),      sky("uTop"),   sky("uHorizon"),
@@ -260,11 +286,18 @@ bool GlRenderer::Initialise(std::string& error) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
                           reinterpret_cast<const void*>(offsetof(ColorVertex, uv)));
 
+    glGenBuffers(1, &_instanceBuffer);
     for (std::size_t i = 0; i < _meshes.size(); ++i) {
-        const PrimitiveMesh data = PrimitiveMesh::Build(static_cast<PrimitiveType>(i));
-        GpuMesh& mesh = _meshes[i];
-        UploadMesh(data.positions, data.indices, mesh.vertexArray, mesh.vertexBuffer, mesh.indexBuffer);
-        mesh.indexCount = static_cast<int>(data.indices.size());
+        const auto type = static_cast<PrimitiveType>(i);
+        for (int detail = 0; detail < PrimitiveMesh::DetailLevels; ++detail) {
+            if (!HasMesh(type, detail)) {
+                continue;
+            }
+            const PrimitiveMesh data = PrimitiveMesh::Build(type, detail);
+            GpuMesh& mesh = _meshes[i][static_cast<std::size_t>(detail)];
+            UploadMesh(data.positions, data.indices, mesh.vertexArray, mesh.vertexBuffer, mesh.indexBuffer);
+            mesh.indexCount = static_cast<int>(data.indices.size());
+        }
     }
     glBindVertexArray(0);
     _ready = true;
@@ -319,12 +352,19 @@ void GlRenderer::DrawSky(const Camera* camera) {
 }
 
 void GlRenderer::ApplyLook(const DrawLook& look) {
+    const Matrix4x4 identity(1.0f);
+    for (GLuint i = 0; i < 4; ++i) {
+        glVertexAttrib4fv(FirstInstanceAttribute + i, glm::value_ptr(identity[static_cast<int>(i)]));
+    }
+    glVertexAttrib4fv(FirstInstanceAttribute + 4, glm::value_ptr(look.color));
+    glVertexAttrib4fv(FirstInstanceAttribute + 5, glm::value_ptr(look.stripeColor));
+    glVertexAttrib4f(FirstInstanceAttribute + 6, look.stripeWidth, look.dissolve, look.offset.x,
+                     look.offset.y);
+    ApplyShader(look);
+}
+
+void GlRenderer::ApplyShader(const DrawLook& look) {
     glUniform1i(_u.shader, static_cast<int>(look.shader));
-    glUniform4fv(_u.color, 1, glm::value_ptr(look.color));
-    glUniform4fv(_u.stripeColor, 1, glm::value_ptr(look.stripeColor));
-    glUniform1f(_u.stripeWidth, look.stripeWidth);
-    glUniform4fv(_u.offset, 1, glm::value_ptr(look.offset));
-    glUniform1f(_u.dissolve, look.dissolve);
     if (look.Transparent()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -375,25 +415,68 @@ void GlRenderer::ForgetIdleMeshes() {
     }
 }
 
+void GlRenderer::UploadInstances() {
+    _instances.clear();
+    for (const DrawItem& item : _draws.Items()) {
+        const DrawLook& look = item.look;
+        _instances.push_back(
+            Instance{item.model, look.color, look.stripeColor,
+                     Vector4(look.stripeWidth, look.dissolve, look.offset.x, look.offset.y)});
+    }
+    if (_instances.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    if (_instances.size() > _instanceCapacity) {
+        // Grows by half again, so a slowly growing crowd does not reallocate every frame.
+        _instanceCapacity = std::max(_instances.size(), _instanceCapacity + _instanceCapacity / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity * sizeof(Instance)), nullptr,
+                     GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                    _instances.data());
+}
+
 void GlRenderer::DrawItems(bool transparent) {
     // Built-in meshes have no colour or texture coordinates: white and zero.
     glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib2f(2, 0.0f, 0.0f);
     glUniform1i(_u.stripeAlongUv, 0);
     glUniform1i(_u.particle, 0);
-    for (const DrawItem& item : _draws.Items()) {
+    const std::span<const DrawItem> items = _draws.Items();
+    for (std::size_t first = 0; first < items.size();) {
+        // A run of one mesh and shader in the sorted list is one draw; blended items are sorted far
+        // to near, and a draw's instances are drawn in order, so their order holds.
+        const DrawItem& item = items[first];
+        std::size_t end = first + 1;
+        while (_shortcuts.instance && end < items.size() && items[end].SameMesh(item) &&
+               items[end].look.shader == item.look.shader &&
+               items[end].look.Transparent() == item.look.Transparent()) {
+            ++end;
+        }
+        const std::size_t count = end - first;
+        const std::size_t offset = first * sizeof(Instance);
+        first = end;
         if (item.look.Transparent() != transparent) {
             continue;
         }
         const GpuMesh& mesh =
-            item.triangles.empty() ? _meshes[static_cast<std::size_t>(item.mesh)] : TriangleMesh(item);
+            item.triangles.empty()
+                ? _meshes[static_cast<std::size_t>(item.mesh)][static_cast<std::size_t>(item.detail)]
+                : TriangleMesh(item);
         if (mesh.indexCount == 0) {
             continue;
         }
-        ApplyLook(item.look);
-        glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        ApplyShader(item.look);
         glBindVertexArray(mesh.vertexArray);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+        for (GLuint i = 0; i < InstanceAttributes; ++i) {
+            glVertexAttribPointer(FirstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(offset + i * sizeof(Vector4)));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
+        ++_meshDrawCalls;
     }
 }
 
@@ -411,8 +494,6 @@ void GlRenderer::UploadDynamic(std::span<const ColorVertex> vertices) {
 }
 
 void GlRenderer::DrawLines(const Vector3& eye) {
-    const Matrix4x4 identity(1.0f);
-    glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform1i(_u.stripeAlongUv, 1);
     glUniform1i(_u.particle, 0);
     for (LineRenderer* line : _draws.Lines()) {
@@ -432,8 +513,6 @@ void GlRenderer::DrawLines(const Vector3& eye) {
 }
 
 void GlRenderer::DrawParticles(const Vector3& right, const Vector3& up) {
-    const Matrix4x4 identity(1.0f);
-    glUniformMatrix4fv(_u.model, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform1i(_u.stripeAlongUv, 0);
     glUniform1i(_u.particle, 1);
     for (ParticleSystem* system : _draws.ParticleSystems()) {
@@ -472,12 +551,35 @@ void GlRenderer::DrawParticles(const Vector3& right, const Vector3& up) {
     }
 }
 
+void GlRenderer::SetUniforms(const ViewVolume& view) {
+    const RenderSettings::Values& settings = RenderSettings::Current();
+    const Vector3 light = glm::dot(settings.lightDirection, settings.lightDirection) > 1e-8f
+                              ? glm::normalize(settings.lightDirection)
+                              : -Math::Up;
+    glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection()));
+    glUniform3fv(_u.cameraPosition, 1, glm::value_ptr(view.Eye()));
+    glUniform3fv(_u.bendForward, 1, glm::value_ptr(view.BendForward()));
+    glUniform3fv(_u.bendRight, 1, glm::value_ptr(view.BendRight()));
+    glUniform1f(_u.bend, view.Bend());
+    glUniform1f(_u.bendH, view.BendH());
+    glUniform3fv(_u.lightDirection, 1, glm::value_ptr(light));
+    SetColor3(_u.lightColor, settings.lightColor);
+    SetColor3(_u.ambient, settings.ambientColor);
+    glUniform1i(_u.fogEnabled, settings.fog ? 1 : 0);
+    glUniform1i(_u.fogMode, static_cast<int>(settings.fogMode));
+    glUniform1f(_u.fogDensity, settings.fogDensity);
+    glUniform1f(_u.fogStart, settings.fogStartDistance);
+    glUniform1f(_u.fogEnd, settings.fogEndDistance);
+    SetColor3(_u.fogColor, settings.fogColor);
+}
+
 void GlRenderer::Render() {
     CountFrame();
     if (!_ready) {
         return;
     }
     ++_frame;
+    _meshDrawCalls = 0;
     ForgetIdleMeshes();
     glViewport(0, 0, _width, _height);
     glDisable(GL_CULL_FACE);
@@ -489,49 +591,30 @@ void GlRenderer::Render() {
 
     _draws.Collect(_scenes);
     Camera* camera = _draws.GetCamera();
-    if (camera != nullptr) {
-        camera->SetAspect(_width, _height);
-    }
     if (camera == nullptr) {
         DrawSky(nullptr);
         glBindVertexArray(0);
         return;
     }
-    const Transform& eye = camera->GetTransform();
-    const Vector3 eyePosition = eye.Position();
-    Vector3 forward = eye.Forward();
-    forward.y = 0.0f;
-    forward = glm::dot(forward, forward) > 1e-8f ? glm::normalize(forward) : Math::Forward;
-    const Vector3 right = glm::cross(Math::Up, forward); // left-handed: up x forward is right
-    const Matrix4x4 viewProjection = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-    _draws.Sort(eyePosition);
-
-    const RenderSettings::Values& settings = RenderSettings::Current();
-    const Vector3 light = glm::dot(settings.lightDirection, settings.lightDirection) > 1e-8f
-                              ? glm::normalize(settings.lightDirection)
-                              : -Math::Up;
+    camera->SetAspect(_width, _height);
+    static const ShaderGlobals::Id bendId = ShaderGlobals::PropertyToId("_Bend");
+    static const ShaderGlobals::Id bendHId = ShaderGlobals::PropertyToId("_BendH");
+    const ViewVolume view(*camera, ShaderGlobals::GetGlobalFloat(bendId),
+                          ShaderGlobals::GetGlobalFloat(bendHId));
+    if (_shortcuts.cull) {
+        _draws.Cull(view);
+    }
+    if (_shortcuts.coarse) {
+        _draws.PickDetails(view);
+    }
+    _draws.Sort(view.Eye());
+    UploadInstances();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glUseProgram(_worldProgram);
-    glUniformMatrix4fv(_u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(_u.cameraPosition, 1, glm::value_ptr(eyePosition));
-    glUniform3fv(_u.bendForward, 1, glm::value_ptr(forward));
-    glUniform3fv(_u.bendRight, 1, glm::value_ptr(right));
-    static const ShaderGlobals::Id bendId = ShaderGlobals::PropertyToId("_Bend");
-    static const ShaderGlobals::Id bendHId = ShaderGlobals::PropertyToId("_BendH");
-    glUniform1f(_u.bend, ShaderGlobals::GetGlobalFloat(bendId));
-    glUniform1f(_u.bendH, ShaderGlobals::GetGlobalFloat(bendHId));
-    glUniform3fv(_u.lightDirection, 1, glm::value_ptr(light));
-    SetColor3(_u.lightColor, settings.lightColor);
-    SetColor3(_u.ambient, settings.ambientColor);
-    glUniform1i(_u.fogEnabled, settings.fog ? 1 : 0);
-    glUniform1i(_u.fogMode, static_cast<int>(settings.fogMode));
-    glUniform1f(_u.fogDensity, settings.fogDensity);
-    glUniform1f(_u.fogStart, settings.fogStartDistance);
-    glUniform1f(_u.fogEnd, settings.fogEndDistance);
-    SetColor3(_u.fogColor, settings.fogColor);
+    SetUniforms(view);
 
     DrawItems(false);
     // The sky after the opaque world, only where nothing stands (depth still at the far plane):
@@ -542,7 +625,8 @@ void GlRenderer::Render() {
     glUseProgram(_worldProgram);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    DrawLines(eyePosition);
+    const Transform& eye = camera->GetTransform();
+    DrawLines(view.Eye());
     DrawItems(true);
     DrawParticles(eye.Right(), eye.Up());
     glDisable(GL_BLEND);

@@ -2,7 +2,9 @@
 
 #include "platform/render/ColorVertex.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ViewVolume.h"
 
 #include <array>
 #include <cstdint>
@@ -22,13 +24,26 @@ class SceneManager;
 // the world by the shader globals "_Bend" (the horizon sinks) and "_BendH" (the road curves sideways), each
 // times the square of the distance ahead of the camera, so the straight road looks curved.
 //
+// What the bent view cannot show is not drawn, small primitives use coarser meshes (ViewVolume), and
+// each run of items with one mesh and shader is one instanced draw: the model matrix and the look's
+// values go per instance into one buffer that only grows. The software renderer's cost per frame
+// follows the triangles it is given and the draw calls, not the objects.
+//
 // Needs the GL context current on the calling thread from Initialise to destruction.
 class GlRenderer final : public Renderer {
 public:
     // Metres of sink (or sideways shift) per unit of bend at one metre ahead, growing with the square.
-    static constexpr float BendScale = 0.001f;
+    static constexpr float BendScale = ViewVolume::BendScale;
     // Frames a mesh collider's uploaded triangles stay on the GPU without being drawn.
     static constexpr int MeshIdleFrames = 120;
+
+    // The work the renderer saves, each of which must leave the picture as it is; off, for comparing
+    // frames: every item drawn, each in a draw of its own, at the finest detail.
+    struct Shortcuts {
+        bool cull = true;
+        bool instance = true;
+        bool coarse = true;
+    };
 
     explicit GlRenderer(SceneManager& scenes);
     ~GlRenderer() override;
@@ -44,12 +59,17 @@ public:
     int Height() const { return _height; }
 
     DrawList& Draws() { return _draws; }
+    void SetShortcuts(const Shortcuts& shortcuts) { _shortcuts = shortcuts; }
 
     // The frame last drawn, RGBA rows from top to bottom (read before the window swaps buffers).
     void ReadPixels(std::vector<std::uint8_t>& rgba) const;
 
     // Mesh collider meshes uploaded and kept: each distinct one once.
     std::size_t CachedMeshCount() const { return _triangleMeshes.size(); }
+    // Draw calls of the world's meshes in the frame last drawn (lines and particles not counted).
+    int MeshDrawCalls() const { return _meshDrawCalls; }
+    // Instances the GPU buffer has room for; it grows only when a frame needs more.
+    std::size_t InstanceCapacity() const { return _instanceCapacity; }
 
 private:
     struct GpuMesh {
@@ -59,10 +79,17 @@ private:
         int indexCount = 0;
     };
     struct Uniforms {
-        int model = -1, viewProjection = -1, cameraPosition = -1, bendForward = -1, bendRight = -1, bend = -1,
-            bendH = -1, color = -1, stripeColor = -1, stripeWidth = -1, lightDirection = -1, lightColor = -1,
-            ambient = -1, fogMode = -1, fogEnabled = -1, fogDensity = -1, fogStart = -1, fogEnd = -1,
-            fogColor = -1, shader = -1, stripeAlongUv = -1, offset = -1, dissolve = -1, particle = -1;
+        int viewProjection = -1, cameraPosition = -1, bendForward = -1, bendRight = -1, bend = -1, bendH = -1,
+            lightDirection = -1, lightColor = -1, ambient = -1, fogMode = -1, fogEnabled = -1,
+            fogDensity = -1, fogStart = -1, fogEnd = -1, fogColor = -1, shader = -1, stripeAlongUv = -1,
+            particle = -1;
+    };
+    // One drawn item's values, as the vertex shader reads them per instance.
+    struct Instance {
+        Matrix4x4 model;
+        Vector4 color;
+        Vector4 stripeColor;
+        Vector4 look; // stripe width, dissolve, offset x and y
     };
     struct SkyUniforms {
         int skybox = -1, inverseViewProjection = -1, eye = -1, top = -1, horizon = -1, bottom = -1,
@@ -80,7 +107,12 @@ private:
     const GpuMesh& TriangleMesh(const DrawItem& item);
     void ForgetIdleMeshes();
     void DrawSky(const Camera* camera);
+    void SetUniforms(const ViewVolume& view);
+    // The shader and the blending of a look.
+    void ApplyShader(const DrawLook& look);
+    // A look for a draw without instances (lines, particles): its values as the shader's constant inputs.
     void ApplyLook(const DrawLook& look);
+    void UploadInstances();
     void DrawItems(bool transparent);
     void DrawLines(const Vector3& eye);
     void DrawParticles(const Vector3& right, const Vector3& up);
@@ -88,7 +120,8 @@ private:
 
     SceneManager& _scenes;
     DrawList _draws;
-    std::array<GpuMesh, 5> _meshes{};
+    // By primitive type and detail; types with one mesh for every detail fill only the finest.
+    std::array<std::array<GpuMesh, PrimitiveMesh::DetailLevels>, 5> _meshes{};
     unsigned _worldProgram = 0;
     unsigned _skyProgram = 0;
     unsigned _skyVertexArray = 0;
@@ -100,6 +133,11 @@ private:
     std::vector<ColorVertex> _quadVertices; // particle quads, kept between frames
     std::unordered_map<TriangleMeshKey, CachedMesh, KeyHash> _triangleMeshes;
     std::vector<std::uint32_t> _uploadIndices; // scratch for the next upload
+    std::vector<Instance> _instances;          // this frame's, in draw order; kept between frames
+    unsigned _instanceBuffer = 0;
+    std::size_t _instanceCapacity = 0;
+    int _meshDrawCalls = 0;
+    Shortcuts _shortcuts;
     std::uint64_t _frame = 0;
     int _width = 720;
     int _height = 1280;

@@ -1,16 +1,18 @@
 #include "platform/render/PrimitiveMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Platform {
 
 namespace {
 
-constexpr int BoxDivisions = 16;
-constexpr int PlaneDivisions = 20;
+// Cells along a face edge (a cylinder's length) from the coarsest detail to the finest.
+constexpr int BoxDivisions[PrimitiveMesh::DetailLevels] = {1, 2, 4, 8, 16};
+constexpr int PlaneDivisions[PrimitiveMesh::DetailLevels] = {1, 2, 5, 10, 20};
+constexpr int CylinderDivisions[PrimitiveMesh::DetailLevels] = {1, 2, 4, 8, 8};
 constexpr int RoundSegments = 20;
 constexpr int SphereRings = 12;
-constexpr int CylinderDivisions = 8;
 
 std::uint32_t Index(const PrimitiveMesh& mesh) {
     return static_cast<std::uint32_t>(mesh.positions.size());
@@ -78,12 +80,42 @@ void AddHemisphereProfile(std::vector<Vector2>& profile, float centreY, bool upp
 
 } // namespace
 
-PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type) {
+int PrimitiveMesh::Divisions(PrimitiveType type, int detail) {
+    const auto level = static_cast<std::size_t>(std::clamp(detail, 0, Finest));
+    switch (type) {
+    case PrimitiveType::Box:
+        return BoxDivisions[level];
+    case PrimitiveType::Plane:
+        return PlaneDivisions[level];
+    case PrimitiveType::Cylinder:
+        return CylinderDivisions[level];
+    case PrimitiveType::Sphere:
+    case PrimitiveType::Capsule:
+        break;
+    }
+    return 0;
+}
+
+Vector3 PrimitiveMesh::Extent(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Box:
+    case PrimitiveType::Sphere:
+        break;
+    case PrimitiveType::Plane:
+        return Vector3(5.0f, 0.0f, 5.0f);
+    case PrimitiveType::Cylinder:
+    case PrimitiveType::Capsule:
+        return Vector3(0.5f, 1.0f, 0.5f);
+    }
+    return Vector3(0.5f);
+}
+
+PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type, int detail) {
     PrimitiveMesh mesh;
+    const int n = Divisions(type, detail);
     switch (type) {
     case PrimitiveType::Box: {
         const float h = 0.5f;
-        const int n = BoxDivisions;
         AddGrid(mesh, {-h, -h, -h}, {1, 0, 0}, {0, 1, 0}, n); // -z
         AddGrid(mesh, {-h, -h, h}, {1, 0, 0}, {0, 1, 0}, n);  // +z
         AddGrid(mesh, {-h, -h, -h}, {0, 0, 1}, {0, 1, 0}, n); // -x
@@ -93,13 +125,12 @@ PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type) {
         break;
     }
     case PrimitiveType::Plane:
-        AddGrid(mesh, {-5.0f, 0.0f, -5.0f}, {10, 0, 0}, {0, 0, 10}, PlaneDivisions);
+        AddGrid(mesh, {-5.0f, 0.0f, -5.0f}, {10, 0, 0}, {0, 0, 10}, n);
         break;
     case PrimitiveType::Cylinder: {
         std::vector<Vector2> profile;
-        for (int i = 0; i <= CylinderDivisions; ++i) {
-            profile.emplace_back(0.5f, -1.0f + 2.0f * static_cast<float>(i) /
-                                                   static_cast<float>(CylinderDivisions));
+        for (int i = 0; i <= n; ++i) {
+            profile.emplace_back(0.5f, -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(n));
         }
         AddRevolution(mesh, profile);
         break;

@@ -185,31 +185,47 @@ TEST(TriangleMeshKeyTest, ChangesWithTheArraysOrTheirContents) {
     }
 }
 
-TEST(PrimitiveMeshTest, EveryMeshIsClosedAndWithinItsNominalBounds) {
+// At every detail each mesh fills its nominal box (the bounds culling trusts); coarser details
+// have fewer triangles, except where the mesh has only one.
+TEST(PrimitiveMeshTest, EveryMeshAtEveryDetailFillsItsNominalBounds) {
     struct Case {
         Platform::PrimitiveType type;
         Vector3 extent;
+        bool details;
     };
-    const Case cases[] = {{Platform::PrimitiveType::Box, {0.5f, 0.5f, 0.5f}},
-                          {Platform::PrimitiveType::Cylinder, {0.5f, 1.0f, 0.5f}},
-                          {Platform::PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}},
-                          {Platform::PrimitiveType::Plane, {5.0f, 0.0f, 5.0f}},
-                          {Platform::PrimitiveType::Capsule, {0.5f, 1.0f, 0.5f}}};
+    const Case cases[] = {{Platform::PrimitiveType::Box, {0.5f, 0.5f, 0.5f}, true},
+                          {Platform::PrimitiveType::Cylinder, {0.5f, 1.0f, 0.5f}, true},
+                          {Platform::PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}, false},
+                          {Platform::PrimitiveType::Plane, {5.0f, 0.0f, 5.0f}, true},
+                          {Platform::PrimitiveType::Capsule, {0.5f, 1.0f, 0.5f}, false}};
     for (const Case& c : cases) {
-        const Platform::PrimitiveMesh mesh = Platform::PrimitiveMesh::Build(c.type);
-        ASSERT_FALSE(mesh.indices.empty());
-        ASSERT_EQ(mesh.indices.size() % 3, 0u);
-        Vector3 high(-1e9f);
-        for (const Vector3& p : mesh.positions) {
-            high = glm::max(high, glm::abs(p));
-        }
-        for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(high[axis], c.extent[axis], 1e-4f) << Platform::EnumName(c.type) << " axis " << axis;
-        }
-        for (const std::uint32_t index : mesh.indices) {
-            ASSERT_LT(index, mesh.positions.size());
+        EXPECT_EQ(Platform::PrimitiveMesh::Extent(c.type), c.extent) << Platform::EnumName(c.type);
+        std::size_t coarser = 0;
+        for (int detail = 0; detail < Platform::PrimitiveMesh::DetailLevels; ++detail) {
+            SCOPED_TRACE(std::string(Platform::EnumName(c.type)) + " detail " + std::to_string(detail));
+            const Platform::PrimitiveMesh mesh = Platform::PrimitiveMesh::Build(c.type, detail);
+            ASSERT_FALSE(mesh.indices.empty());
+            ASSERT_EQ(mesh.indices.size() % 3, 0u);
+            Vector3 high(-1e9f);
+            for (const Vector3& p : mesh.positions) {
+                high = glm::max(high, glm::abs(p));
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(high[axis], c.extent[axis], 1e-4f) << "axis " << axis;
+            }
+            for (const std::uint32_t index : mesh.indices) {
+                ASSERT_LT(index, mesh.positions.size());
+            }
+            if (detail > 0 && c.details && detail < Platform::PrimitiveMesh::Finest) {
+                EXPECT_GT(mesh.indices.size(), coarser);
+            } else if (detail > 0 && !c.details) {
+                EXPECT_EQ(mesh.indices.size(), coarser);
+            }
+            coarser = mesh.indices.size();
         }
     }
+    EXPECT_EQ(Platform::PrimitiveMesh::Build(Platform::PrimitiveType::Box, 0).indices.size(), 36u)
+        << "the coarsest box is two triangles a face";
 }
 
 TEST(ScreenshotTest, FileNameUsesDashesSoItNeverBecomesAPath) {

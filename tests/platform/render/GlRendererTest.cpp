@@ -14,6 +14,7 @@
 #include "platform/render/GlSpriteSource.h"
 #include "platform/render/GlUiRenderer.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
@@ -430,6 +431,166 @@ TEST_F(GlRendererTest, PropertyBlockColourShowsAndDissolveRemovesTheWall) {
     EXPECT_FLOAT_EQ(covered(), 0.0f) << "fully dissolved, only the sky behind shows";
     EXPECT_FLOAT_EQ(shared.GetFloat("_Dissolve"), 0.0f)
         << "the renderer's own copy changed, not the shared one";
+}
+
+// A busy little scene under a strong bend: rows of small boxes in four colours (property blocks),
+// some half dissolved, striped stand-ins, spheres, see-through panes overlapping at different
+// depths, things behind and beside the camera, and (returned) the middle of a magenta box that
+// only the bend brings into the view, where it then shows.
+Vector3 BuildCrowd(Platform::Material& lit, Platform::Material& dissolve, Platform::Material& glass,
+                   const Platform::Camera& camera) {
+    const Vector4 colours[] = {{0.9f, 0.2f, 0.2f, 1.0f},
+                               {0.2f, 0.8f, 0.3f, 1.0f},
+                               {0.2f, 0.3f, 0.9f, 1.0f},
+                               {0.9f, 0.8f, 0.2f, 1.0f}};
+    for (int i = 0; i < 60; ++i) {
+        Platform::GameObject& part = Platform::GameObject::Create("Part");
+        part.GetTransform().SetPosition(Vector3(-6.0f + 1.3f * static_cast<float>(i % 10), 0.6f,
+                                                8.0f + 3.0f * static_cast<float>(i / 10)));
+        part.GetTransform().SetRotation(Platform::Math::Euler(0.0f, 17.0f * static_cast<float>(i), 0.0f));
+        part.GetTransform().SetLocalScale(Vector3(0.5f, 1.2f, 0.4f));
+        auto& mesh = part.AddComponent<Platform::MeshRenderer>();
+        mesh.SetSharedMaterial(i % 7 == 3 ? &dissolve : &lit);
+        if (i % 5 == 4) {
+            mesh.SetMesh(Platform::PrimitiveType::Sphere);
+        }
+        Platform::MaterialPropertyBlock block;
+        block.SetColor("_BaseColor", colours[i % 4]);
+        mesh.SetPropertyBlock(block);
+    }
+    for (int i = 0; i < 4; ++i) {
+        Platform::GameObject& pane = Platform::GameObject::Create("Pane");
+        pane.GetTransform().SetPosition(
+            Vector3(-1.5f + static_cast<float>(i), 2.0f, 14.0f - 2.0f * static_cast<float>(i)));
+        pane.GetTransform().SetLocalScale(Vector3(3.0f, 3.0f, 0.1f));
+        auto& mesh = pane.AddComponent<Platform::MeshRenderer>();
+        mesh.SetSharedMaterial(&glass);
+        Platform::MaterialPropertyBlock block;
+        block.SetColor("_BaseColor", Vector4(Vector3(colours[i]), 0.5f));
+        mesh.SetPropertyBlock(block);
+    }
+    for (const Vector3 at :
+         {Vector3(3.0f, 1.0f, 4.0f), Vector3(-40.0f, 1.0f, 30.0f), Vector3(0.0f, 1.0f, -30.0f)}) {
+        Platform::GameObject& block = Platform::GameObject::Create("Striped");
+        block.SetLayer(GroundLayer);
+        block.GetTransform().SetPosition(at);
+        block.AddComponent<Platform::BoxCollider>().SetSize(Vector3(2.0f));
+    }
+    // Where the shader moves a point 150 m ahead and up the view: the box starts where that move
+    // ends up there.
+    const Platform::Transform& eye = camera.GetTransform();
+    const Vector3 target = eye.Position() + eye.Forward() * 150.0f + eye.Up() * 30.0f;
+    const Vector3 flat = glm::normalize(Vector3(eye.Forward().x, 0.0f, eye.Forward().z));
+    const float ahead = glm::dot(target - eye.Position(), flat);
+    const float curve = ahead * ahead * Platform::GlRenderer::BendScale;
+    Platform::GameObject& far = Platform::GameObject::Create("BentIn");
+    far.GetTransform().SetPosition(
+        target - (Platform::Math::Up * -1.0f + glm::cross(Platform::Math::Up, flat) * 1.5f) * curve);
+    far.GetTransform().SetLocalScale(Vector3(6.0f));
+    auto& mesh = far.AddComponent<Platform::MeshRenderer>();
+    mesh.SetSharedMaterial(&lit);
+    Platform::MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", Vector4(1.0f, 0.0f, 1.0f, 1.0f));
+    mesh.SetPropertyBlock(block);
+    return target;
+}
+
+// Culling and instancing leave every pixel as it was; coarse meshes leave the picture as it was.
+TEST_F(GlRendererTest, ShortcutsLeaveTheFrameAsItWas) {
+    Platform::Material lit(Platform::MaterialShader::Lit, "Lit");
+    Platform::Material dissolve(Platform::MaterialShader::Dissolve, "Dissolve");
+    dissolve.SetFloat("_Dissolve", 0.4f);
+    Platform::Material glass(Platform::MaterialShader::Transparent, "Glass");
+    _renderer.Draws().SetLayerStyle(GroundLayer,
+                                    {true, {0.4f, 0.4f, 0.4f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, 0.7f});
+    const Vector3 bentIn = BuildCrowd(lit, dissolve, glass, *_camera);
+    Platform::ShaderGlobals::SetGlobalFloat("_Bend", -1.0f);
+    Platform::ShaderGlobals::SetGlobalFloat("_BendH", 1.5f);
+    _world.Step();
+
+    _renderer.SetShortcuts({false, false, false});
+    Draw();
+    const std::vector<std::uint8_t> reference = _pixels;
+    const std::size_t everything = _renderer.Draws().Items().size();
+    const int separateDraws = _renderer.MeshDrawCalls();
+    EXPECT_EQ(separateDraws, static_cast<int>(everything));
+    const Vector3 view = _camera->WorldToViewportPoint(bentIn);
+    const Pixel there = At(static_cast<int>(view.x * Width), static_cast<int>((1.0f - view.y) * Height));
+    EXPECT_TRUE(there.r > 150 && there.g < 60 && there.b > 150)
+        << "the bent-in box shows where the bend puts it";
+
+    // The share of pixels that differ from the reference by more than a rounding step.
+    const auto changed = [&] {
+        int count = 0;
+        for (std::size_t i = 0; i < _pixels.size(); i += 4) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                if (std::abs(_pixels[i + k] - reference[i + k]) > 8) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        return static_cast<float>(count) / static_cast<float>(Width * Height);
+    };
+    _renderer.SetShortcuts({true, false, false});
+    Draw();
+    EXPECT_TRUE(_pixels == reference) << "culled: changed " << changed();
+    EXPECT_LT(_renderer.Draws().Items().size(), everything - 2) << "what is behind and beside goes";
+    EXPECT_LT(_renderer.MeshDrawCalls(), separateDraws);
+
+    _renderer.SetShortcuts({false, true, false});
+    Draw();
+    EXPECT_TRUE(_pixels == reference) << "instanced: changed " << changed();
+    EXPECT_LT(_renderer.MeshDrawCalls(), 12) << "a draw per mesh and shader, each pane on its own";
+
+    _renderer.SetShortcuts({true, true, true});
+    Draw();
+    EXPECT_LT(changed(), 0.01f) << "coarse meshes look as the fine ones do";
+}
+
+// A crowd moving from frame to frame is one draw per mesh, and its instances fit in the buffer
+// the first frame made: it grows for a bigger crowd and never shrinks.
+TEST_F(GlRendererTest, InstanceBufferGrowsOnlyWithTheCrowd) {
+    Platform::Material lit(Platform::MaterialShader::Lit, "Lit");
+    std::vector<Platform::GameObject*> crowd;
+    const auto add = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Platform::GameObject& part = Platform::GameObject::Create("Part");
+            part.GetTransform().SetLocalScale(Vector3(0.4f, 1.0f, 0.4f));
+            part.AddComponent<Platform::MeshRenderer>().SetSharedMaterial(&lit);
+            crowd.push_back(&part);
+        }
+    };
+    const auto move = [&](int frame) {
+        for (std::size_t i = 0; i < crowd.size(); ++i) {
+            crowd[i]->GetTransform().SetPosition(
+                Vector3(-3.0f + 0.6f * static_cast<float>(i % 10), 0.5f,
+                        6.0f + 1.5f * static_cast<float>(i / 10) + 0.1f * static_cast<float>(frame)));
+        }
+    };
+    add(40);
+    move(0);
+    Draw();
+    const std::size_t capacity = _renderer.InstanceCapacity();
+    EXPECT_GE(capacity, 41u);
+    EXPECT_EQ(_renderer.MeshDrawCalls(), 1)
+        << "without a bend the road is a coarse box like the crowd: one draw";
+    for (int frame = 1; frame < 10; ++frame) {
+        move(frame);
+        Draw();
+        EXPECT_EQ(_renderer.InstanceCapacity(), capacity) << "frame " << frame;
+    }
+    add(100);
+    move(10);
+    Draw();
+    const std::size_t grown = _renderer.InstanceCapacity();
+    EXPECT_GE(grown, 141u);
+    EXPECT_EQ(_renderer.MeshDrawCalls(), 1);
+    for (std::size_t i = 40; i < crowd.size(); ++i) {
+        crowd[i]->SetActive(false);
+    }
+    Draw();
+    EXPECT_EQ(_renderer.InstanceCapacity(), grown) << "kept for when the crowd comes back";
 }
 
 TEST_F(GlRendererTest, BendMovesLinesAndParticlesWithTheWorld) {
