@@ -49,6 +49,21 @@ bool GlWindow::Open(int width, int height, std::string& error) {
     return true;
 }
 
+bool GlWindow::SetVsync(bool on) {
+    if (_offscreen) {
+        return !on; // no screen, so no refresh to wait for
+    }
+    return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && SDL_GL_GetSwapInterval() == (on ? 1 : 0);
+}
+
+int GlWindow::RefreshRate() const {
+    SDL_DisplayMode mode;
+    if (_window == nullptr || SDL_GetWindowDisplayMode(_window, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
 void GlWindow::Present() {
     if (_offscreen) {
         glFlush();

@@ -20,6 +20,11 @@ public:
     SDL_Window* Get() const { return _window; }
     // The drawable size in pixels (differs from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
+    // Asks for buffer swaps that wait for the display's refresh (or, off, for none); false when the
+    // driver cannot (Xvfb, SDL's offscreen driver), and the caller must pace the frames itself.
+    bool SetVsync(bool on);
+    // The display's refresh rate in Hz; 0 when it does not say.
+    int RefreshRate() const;
     // Shows the frame just drawn. SDL's offscreen driver has no screen to show it on, and on Mesa
     // its buffer swap keeps memory every frame, so there the frame is only flushed.
     void Present();

@@ -63,7 +63,9 @@ bool WindowRunner::Open(std::string& error) {
     Platform::Keyboard::SetPresent(true);
     _keyboardPresent = true;
     const bool fixed = _pacing == Pacing::Fixed;
-    SDL_GL_SetSwapInterval(fixed ? 0 : 1);
+    if (!_window.SetVsync(!fixed) && !fixed) {
+        _pacer.emplace(_window.RefreshRate());
+    }
 
     _host = std::make_unique<GameHost>(_options, fixed ? static_cast<Platform::Clock&>(_manualClock)
                                                        : static_cast<Platform::Clock&>(_systemClock));
@@ -131,6 +133,8 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
     _window.Present();
     if (_input->Minimised()) {
         SDL_Delay(50); // nothing to show: vsync no longer paces the loop
+    } else if (_pacer) {
+        _pacer->Wait();
     }
     return FrameEnd::Next;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/FramePacer.h"
 #include "app/GlWindow.h"
 #include "platform/core/Clock.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ class WindowGraphics;
 class WindowInput;
 
 // Plays the game in a resizable SDL2 window (portrait 720 x 1280 at first) with an OpenGL 3.3 core
-// context, stepping one frame per display refresh. The mouse and fingers feed the input layer;
+// context, stepping one frame per display refresh: vsync where the driver has it, else a sleep to
+// the display's rate (FramePacer). The mouse and fingers feed the input layer;
 // losing focus or minimising pauses the application; Space brakes, F12 saves a screenshot into the
 // data folder. Advertisements show as a skippable overlay.
 // With --capture FILE the frames step by the fixed frame time instead of the wall clock and the
@@ -71,6 +74,8 @@ private:
     const CommandLine& _options;
     // A capture steps fixed frames so the same command gives the same picture; play follows the wall.
     Pacing _pacing;
+    // Wall pacing without vsync.
+    std::optional<FramePacer> _pacer;
     GlWindow _window;
     bool _keyboardPresent = false;
     Platform::SystemClock _systemClock;
