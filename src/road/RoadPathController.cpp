@@ -1,9 +1,11 @@
 #include "road/RoadPathController.h"
 
+#include "finish/FinishController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "road/ChunkView.h"
 #include "road/RoadAnchor.h"
 #include "road/RoadPathService.h"
 #include "util/ReadOnlyInspectorAttribute.h"
@@ -40,10 +42,25 @@ Services::RoadPathService* FindRoadPathService() {
     return search(scenes.DontDestroyOnLoadScene());
 }
 
+// Without a finish a level can only be lost: the truck runs off the end of the road.
+struct RoadWithFinish : Platform::FieldRule {
+    bool Accepts(const Platform::RefBase& road) const {
+        // No road, or a road with no chunks laid yet, is an authoring file before baking (a baked path
+        // without a road fails on its own).
+        auto* object = dynamic_cast<Platform::GameObject*>(road.GetObject());
+        return object == nullptr || object->GetComponentInChildren<ChunkView>(true) == nullptr ||
+               object->GetComponentInChildren<FinishController>(true) != nullptr;
+    }
+    std::string Expected() const {
+        return "the level's road with its finish (a FinishController on a chunk under it, as in the Finish "
+               "chunk's FinishLine)";
+    }
+};
+
 } // namespace
 
 void RoadPathController::Fields(Platform::FieldVisitor& v) {
-    v("_road", _road);
+    v("_road", _road, RoadWithFinish{});
     v("_step", _step);
     v("_startPoint", _startPoint);
     v("_endpoint", _endpoint);

@@ -54,7 +54,8 @@ std::string ShowFieldValue(const Vector3& value) {
 }
 
 std::string ShowFieldValue(const RefBase& ref) {
-    return ref.GetObject() != nullptr ? std::string("a reference") : std::string("null");
+    const Object* object = ref.GetObject();
+    return object != nullptr ? fmt::format("'{}'", object->Name()) : std::string("null");
 }
 
 } // namespace Platform
