@@ -80,6 +80,15 @@ bool AutoPlayer::Attach() {
         const std::string reason(Platform::EnumName(_game->LastFailReason()));
         Finish("lose", reason.empty() ? "Unknown" : reason.c_str());
     });
+    // A level that cannot be loaded ends the play at once: every later start would fail alike.
+    _loadFailed = _game->LoadFailed.Subscribe([this](const std::string& message) {
+        if (_error.empty()) {
+            _error = message;
+        }
+    });
+    if (_game->CurrentRunState() == GameViewModel::RunState::LoadFailed) {
+        _error = fmt::format("level '{}' could not be loaded", _game->SelectedLevel());
+    }
     _stateFrame = Platform::Time::FrameCount();
     if (!_game->SelectedLevel().empty()) {
         Begin(); // a launcher started its level before we were listening

@@ -86,6 +86,7 @@ private:
     Platform::Subscription _levelStart;
     Platform::Subscription _win;
     Platform::Subscription _lose;
+    Platform::Subscription _loadFailed;
 };
 
 } // namespace Quorvane

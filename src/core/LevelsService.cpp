@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/di/Injector.h"
+#include "road/RoadPathController.h"
 #include "road/RoadPathService.h"
 #include "truck/TruckService.h"
 
@@ -51,11 +52,47 @@ std::string LevelsService::GetLevelName(int level) const {
     return remainder >= 0 ? _levels[static_cast<std::size_t>(remainder)] : std::string();
 }
 
-void LevelsService::StartLevel(std::string levelName, std::function<void()> finishedCallback) {
-    StartRoutine(LoadLevel(std::move(levelName), std::move(finishedCallback)));
+int LevelsService::IndexOf(const std::string& levelName) const {
+    for (std::size_t i = 0; i < _levels.size(); ++i) {
+        if (_levels[i] == levelName) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
-Platform::Routine LevelsService::LoadLevel(std::string level, std::function<void()> finishedCallback) {
+void LevelsService::SetCurrentLevel(int level) {
+    if (_userDataService != nullptr) {
+        _userDataService->SetCurrentLevel(level);
+    }
+}
+
+namespace {
+// The level scene's road path: the first active one of its objects.
+RoadPathController* FindRoadPath(const Platform::Scene& scene) {
+    for (const Platform::GameObject* root : scene.RootObjects()) {
+        if (auto* path = root->GetComponentInChildren<RoadPathController>()) {
+            return path;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void LevelsService::StartLevel(std::string levelName, std::function<void()> finishedCallback,
+                               FailedCallback failedCallback) {
+    StartRoutine(LoadLevel(std::move(levelName), std::move(finishedCallback), std::move(failedCallback)));
+}
+
+Platform::Routine LevelsService::LoadLevel(std::string level, std::function<void()> finishedCallback,
+                                           FailedCallback failedCallback) {
+    const auto fail = [this, &failedCallback](const std::string& reason) {
+        // Nothing of a level that cannot be played stays loaded.
+        UnloadAllScenes();
+        if (failedCallback) {
+            failedCallback(reason);
+        }
+    };
     if (_statService != nullptr) {
         _statService->Drop();
     }
@@ -65,11 +102,30 @@ Platform::Routine LevelsService::LoadLevel(std::string level, std::function<void
     if (!loading->IsDone()) {
         co_await Platform::WaitUntil([&loading] { return loading->IsDone(); });
     }
-    if (!loading->Succeeded()) {
-        // The scene manager has logged why; a level that never loads never becomes ready.
+    if (!loading->Succeeded() || loading->GetScene() == nullptr) {
+        fail(loading->Error().empty() ? std::string("the scene did not load") : loading->Error());
         co_return;
     }
-    co_await Platform::WaitWhile([this] { return !_pathRegistered; });
+    // The loader waits for the road path's registration: without a path that can register, it
+    // would wait for ever.
+    RoadPathController* path = FindRoadPath(*loading->GetScene());
+    if (path == nullptr || !path->Enabled()) {
+        fail("it has no active RoadPathController");
+        co_return;
+    }
+    if (const std::string problem = path->CheckBaked(); !problem.empty()) {
+        fail(fmt::format("the road path on '{}' is unusable: {}; bake the level again", path->Name(),
+                         problem));
+        co_return;
+    }
+    const std::string pathName = path->Name();
+    const Platform::Ref<RoadPathController> registering(*path);
+    co_await Platform::WaitWhile(
+        [this, registering] { return !_pathRegistered && registering && !registering->HasStarted(); });
+    if (!_pathRegistered) {
+        fail(fmt::format("the road path on '{}' did not register with the RoadPathService", pathName));
+        co_return;
+    }
 
     // The main scene is first in load order, the level just loaded second.
     if (scenes.SceneCount() > 1) {

@@ -28,16 +28,30 @@ public:
     int CurrentLevel() const;
     // The level number shown to the player and sent to analytics.
     int VisibleCurrentLevel() const { return CurrentLevel() + 1; }
+    // Saves a new current level index (the progress file is written).
+    void SetCurrentLevel(int level);
+    // The level index of the run being played: the current level when it started. It stays when
+    // a win advances the current level, so the HUD keeps the won level until the next start.
+    // Before any start, the current level.
+    int PlayingLevel() const { return _playingLevel >= 0 ? _playingLevel : CurrentLevel(); }
+    int VisiblePlayingLevel() const { return PlayingLevel() + 1; }
+    void SetPlayingLevel(int level) { _playingLevel = level; }
 
     // The scene of a level index: the levels repeat once the list is exhausted (index 10 of ten
     // levels is the first scene again). Empty when the index names no level: a negative index
     // with a negative remainder, or an empty list.
     std::string GetLevelName(int level) const;
+    // Position of a scene in the level list; -1 when it is not listed.
+    int IndexOf(const std::string& levelName) const;
 
+    using FailedCallback = std::function<void(const std::string& reason)>;
     // Starts loading that scene on this component and returns at once. Once the level's road
     // path has registered, the level scene becomes the active scene, pausing is allowed and the
     // callback runs. The path-registered flag must have been cleared before (see SetPathRegistered).
-    void StartLevel(std::string levelName, std::function<void()> finishedCallback = {});
+    // A scene that does not load, has no usable road path or whose path does not register is
+    // unloaded again and `failedCallback` says why; `finishedCallback` is then never called.
+    void StartLevel(std::string levelName, std::function<void()> finishedCallback = {},
+                    FailedCallback failedCallback = {});
     // Advances the saved level index by one (and saves the progress file).
     void LevelPassed();
     // Unloads the current level's scene, if a scene of that name is loaded; does not wait.
@@ -60,7 +74,8 @@ protected:
     void Awake() override;
 
 private:
-    Platform::Routine LoadLevel(std::string level, std::function<void()> finishedCallback);
+    Platform::Routine LoadLevel(std::string level, std::function<void()> finishedCallback,
+                                FailedCallback failedCallback);
 
     std::vector<std::string> _levels;
     UserDataService* _userDataService = nullptr;
@@ -69,6 +84,7 @@ private:
     RoadPathService* _roadPathService = nullptr;
     TruckService* _truckService = nullptr;
     bool _pathRegistered = false;
+    int _playingLevel = -1;
     Platform::Subscription _pathRegisteredSubscription;
 };
 

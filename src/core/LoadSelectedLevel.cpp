@@ -17,6 +17,8 @@ void LoadSelectedLevel::Inject(Platform::Injector& in) {
 Platform::Routine LoadSelectedLevel::Run() {
     // Every run waits for its own load, also when the sequence runs a second time.
     _levelLoaded = false;
+    _loadFailed = false;
+    _failure.clear();
     if (_gameViewModel == nullptr || _levelsService == nullptr) {
         Platform::Log::Error(
             fmt::format("LoadSelectedLevel on '{}' was not injected; no level is loaded", Name()), this);
@@ -26,17 +28,32 @@ Platform::Routine LoadSelectedLevel::Run() {
     // only through `self`.
     const Platform::Ref<LoadSelectedLevel> self(this);
     GameViewModel* game = _gameViewModel;
-    _levelsService->StartLevel(game->SelectedLevel(), [self] {
-        if (self) {
-            self->LevelLoaded();
-        }
-    });
-    if (!_levelLoaded) {
-        co_await Platform::WaitUntil([self] { return !self || self->_levelLoaded; });
+    const GameViewModel::RunId run = game->CurrentRun();
+    _levelsService->StartLevel(
+        game->SelectedLevel(),
+        [self] {
+            if (self) {
+                self->LevelLoaded();
+            }
+        },
+        [self](const std::string& reason) {
+            if (self) {
+                self->LevelFailed(reason);
+            }
+        });
+    if (!_levelLoaded && !_loadFailed) {
+        co_await Platform::WaitUntil([self] { return !self || self->_levelLoaded || self->_loadFailed; });
     }
-    if (self) {
-        game->LaunchTruck();
+    if (!self) {
+        co_return;
     }
+    if (self->_loadFailed) {
+        game->LevelLoadFailed(run, self->_failure);
+        // Stays here until the next start runs the sequence again.
+        co_await Platform::WaitWhile([] { return true; });
+        co_return;
+    }
+    game->LaunchTruck();
 }
 
 } // namespace Quorvane

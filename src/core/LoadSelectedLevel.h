@@ -2,6 +2,8 @@
 
 #include "UnSec/SequenceAction.h"
 
+#include <string>
+
 namespace Quorvane {
 
 class GameViewModel;
@@ -11,7 +13,9 @@ class LevelsService;
 }
 
 // The level-start sequence's load step: loads the level the game flow selected, waits until it is
-// ready (path registered, truck spawned, pausing allowed), then launches the truck.
+// ready (path registered, truck spawned, pausing allowed), then launches the truck. A level that
+// cannot be loaded is handed to the game flow as a failure, and the step never ends: the rest of
+// the start sequence (the HUD) is not for a level that is not there.
 class LoadSelectedLevel final : public UnSec::SequenceAction {
 public:
     static constexpr UnSec::SequenceActionInfoAttribute SequenceActionInfo{"Load Selected Level", ""};
@@ -23,6 +27,11 @@ public:
     // The levels service's callback: the level is ready.
     void LevelLoaded() { _levelLoaded = true; }
     bool IsLevelLoaded() const { return _levelLoaded; }
+    // The levels service's failure callback.
+    void LevelFailed(const std::string& reason) {
+        _loadFailed = true;
+        _failure = reason;
+    }
 
 private:
     GameViewModel* _gameViewModel = nullptr;
@@ -30,6 +39,8 @@ private:
 
     // Run time.
     bool _levelLoaded = false;
+    bool _loadFailed = false;
+    std::string _failure;
 };
 
 } // namespace Quorvane

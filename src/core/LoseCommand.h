@@ -15,9 +15,11 @@ class CameraService;
 
 namespace Quorvane::Commands {
 
-// Ends a run as lost: the camera moves to its death placement and the truck brakes at once (and
-// shows its lose objects unless it was merely too slow); the loss is recorded DeathDelay seconds
-// of game time later, by a routine on the camera service that needs nothing of this command.
+// Ends the playing run as lost: the camera moves to its death placement, the truck brakes at once
+// (and shows its lose objects unless it was merely too slow) and its progress freezes; the loss is
+// recorded DeathDelay seconds of game time later, by a routine on the camera service that needs
+// nothing of this command. A request for a run that is not playing (already won or being lost, or
+// still loading) does nothing.
 class LoseCommand final : public BaseCommand<Services::FailReason> {
 public:
     using Dependencies = Platform::Deps<GameViewModel, Services::TruckService,

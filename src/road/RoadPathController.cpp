@@ -73,12 +73,9 @@ void RoadPathController::Fields(Platform::FieldVisitor& v) {
 }
 
 void RoadPathController::Start() {
-    if (const std::string problem = CheckBaked(); !problem.empty()) {
-        // Registered all the same: the level loader waits for the registration and would hang.
-        Platform::Log::Error(
-            fmt::format("RoadPathController on '{}': the baked path is unusable: {}; bake the level again",
-                        Name(), problem),
-            &GetGameObject());
+    if (!CheckBaked().empty()) {
+        // Not a path to drive on: the level loader refuses the level and says why.
+        return;
     }
     Services::RoadPathService* service = FindRoadPathService();
     if (service == nullptr) {

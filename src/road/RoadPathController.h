@@ -55,6 +55,9 @@ public:
     float RealStep() const { return _realStep; }
     int Count() const { return _count; }
     const std::vector<Platform::Vector3>& Points() const { return _points; }
+    // Empty when the baked fields can serve look-ups; otherwise what is wrong with them. A path
+    // that cannot serve does not register.
+    std::string CheckBaked() const;
 
 protected:
     void Start() override;
@@ -66,8 +69,6 @@ private:
     };
     Segment Locate(float splinePosition) const;
     Platform::Vector3 Sample(int index) const;
-    // Empty when the baked fields can serve look-ups.
-    std::string CheckBaked() const;
 
     Platform::Ref<Platform::GameObject> _road;
     float _step = 1.0f;

@@ -45,7 +45,7 @@ void BaitView::Start() {
 void BaitView::Update() {
     const TruckController* controller = _controller.Get();
     const TruckView* truck = controller != nullptr ? controller->Truck() : nullptr;
-    if (truck == nullptr) {
+    if (truck == nullptr || _frozen) {
         return;
     }
     // Slide along the road until the bait hangs its distance ahead of the hood.

@@ -23,6 +23,11 @@ public:
     void Inject(Platform::Injector& in) override;
 
     float SplinePosition() const { return _splinePosition; }
+    // Stops the bait where it is for the rest of the run: the truck's path position, and with it the
+    // run's progress, stays where the truck left the road or the run was lost (a falling truck would
+    // otherwise drag the bait back towards the road's start).
+    void Freeze() { _frozen = true; }
+    bool Frozen() const { return _frozen; }
     // Puts the bait on the road path at splinePos in the controller's lane, its x axis across the road.
     void SetSplinePosition(float splinePos);
     // World position of the target.
@@ -38,6 +43,7 @@ protected:
 private:
     Platform::Ref<Platform::Transform> _target;
     float _splinePosition = 0.0f;
+    bool _frozen = false;
     Platform::Ref<TruckController> _controller;
 
     Services::RoadPathService* _roadPathService = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/di/Injector.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "truck/BaitView.h"
 #include "truck/TruckView.h"
 #include "util/Routines.h"
 
@@ -46,6 +47,10 @@ void TruckExplosionController::Explode(float explosionForce, Services::FailReaso
             body->ResetCenterOfMass();
         }
         truck->SetGears(TruckView::GearsModeType::Neutral);
+        // The run ends here: a tossed wreck must not drag its progress along.
+        if (BaitView* bait = truck->Bait()) {
+            bait->Freeze();
+        }
     }
     if (_camera != nullptr) {
         _camera->SetDeathData();

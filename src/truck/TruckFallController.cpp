@@ -5,6 +5,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/di/Injector.h"
 #include "road/RoadPathService.h"
+#include "truck/BaitView.h"
 #include "truck/TruckView.h"
 #include "util/ComponentExtensions.h"
 
@@ -33,6 +34,10 @@ void TruckFallController::Update() {
         return;
     }
     _losed = true;
+    // Off the road: the run's progress stays where the truck left it, lost or rolling on.
+    if (BaitView* bait = truck->Bait()) {
+        bait->Freeze();
+    }
     if (_loseOnFall) {
         if (_loseCommand != nullptr) {
             Commands::BaseCommandExtensions::Execute(*_loseCommand, Services::FailReason::Fall);

@@ -34,6 +34,9 @@ void GameView::Inject(GameViewModel& game) {
     _loseSubscription =
         game.Lose.Subscribe([this] { RunSequence(_loseSequence.Get(), "_loseSequence", {}); });
     _winSubscription = game.Win.Subscribe([this] { RunSequence(_winSequence.Get(), "_winSequence", {}); });
+    // A level that could not be loaded leaves the player on the start screen, not on the loading one.
+    _loadFailedSubscription = game.LoadFailed.Subscribe(
+        [this](const std::string&) { RunSequence(_launchSequence.Get(), "_launchSequence", {}); });
 }
 
 void GameView::Start() {

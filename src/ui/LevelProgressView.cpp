@@ -37,7 +37,8 @@ void LevelProgressView::Update() {
     if (_levelsService == nullptr || _statService == nullptr) {
         return;
     }
-    const int level = _levelsService->VisibleCurrentLevel();
+    // The run's level: a win advances the saved one while the HUD still shows the level just won.
+    const int level = _levelsService->VisiblePlayingLevel();
     if (!_shown || level != _shownLevel) {
         ShowNumber(_currentLevelText.Get(), level);
         ShowNumber(_nextLevelText.Get(), level + 1);

@@ -1,5 +1,6 @@
 #include "ui/LoseTimerView.h"
 
+#include "core/GameViewModel.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/di/Injector.h"
@@ -22,7 +23,10 @@ void LoseTimerView::Fields(Platform::FieldVisitor& v) {
 }
 
 void LoseTimerView::Inject(Platform::Injector& in) {
-    in(_timerService);
+    in(_timerService, _gameViewModel);
+    if (_gameViewModel != nullptr) {
+        _levelStart = _gameViewModel->LevelStart.Subscribe([this](const std::function<void()>&) { Clear(); });
+    }
 }
 
 std::string_view LoseTimerView::Format(Duration timeLeft, char* buffer, std::size_t size) {
@@ -35,6 +39,10 @@ std::string_view LoseTimerView::Format(Duration timeLeft, char* buffer, std::siz
 }
 
 void LoseTimerView::Start() {
+    Clear();
+}
+
+void LoseTimerView::Clear() {
     if (Platform::Text* text = _timerText.Get()) {
         text->SetText("");
     }

@@ -2,6 +2,7 @@
 
 #include "core/TimerService.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 #include <cstddef>
@@ -14,8 +15,11 @@ class Text;
 
 namespace Quorvane {
 
+class GameViewModel;
+
 // The level countdown as "m:ss", with a "Tick" effect at every whole second in the last
-// `_warningLeftTime` seconds. While the timer is disarmed the label keeps its last text.
+// `_warningLeftTime` seconds. While the timer is disarmed the label keeps its last text, until the
+// next level starts: a level without a timer shows none.
 class LoseTimerView final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;
@@ -27,6 +31,8 @@ public:
 
 protected:
     void Start() override;
+    // Empties the label and forgets the last second shown.
+    void Clear();
     void Update() override;
 
 private:
@@ -34,6 +40,8 @@ private:
     float _warningLeftTime = 0.0f;
     Platform::Ref<Platform::Animator> _animator;
     Services::TimerService* _timerService = nullptr;
+    GameViewModel* _gameViewModel = nullptr;
+    Platform::Subscription _levelStart;
     int _previewSecond = -1;
 
     // The whole seconds shown (sign included), so the label is only rewritten when it changes.

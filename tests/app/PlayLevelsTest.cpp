@@ -103,6 +103,18 @@ TEST_F(PlayLevelsTest, IdlePlayerLosesTheLevelsWithHazards) {
         ASSERT_EQ(runs.size(), 1u) << level;
         EXPECT_EQ(runs[0]["result"], "lose") << level;
         EXPECT_EQ(runs[0]["reason"], reason) << level;
+        // One result, and it says where the truck left the road (a falling truck once dragged the
+        // run's progress back to 0).
+        std::vector<nlohmann::json> failed;
+        for (const nlohmann::json& event : JsonLines(ReadFile(data / "events.jsonl"))) {
+            if (event["call"] == "level_failed") {
+                failed.push_back(nlohmann::json::parse(event["extra"].get<std::string>()));
+            }
+            EXPECT_NE(event["call"], "level_completed") << level;
+        }
+        ASSERT_EQ(failed.size(), 1u) << level;
+        EXPECT_GT(failed[0]["level_percent"].get<double>(), 5.0) << level;
+        EXPECT_LT(failed[0]["level_percent"].get<double>(), 100.0) << level;
     }
 }
 

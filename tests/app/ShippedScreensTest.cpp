@@ -139,7 +139,7 @@ TEST_F(ShippedScreensTest, PauseAndResumeButtonsStopAndRestartTime) {
 TEST_F(ShippedScreensTest, TheLoseScreensRetryStartsTheSameLevelAndItsTestButtonTheLast) {
     ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
     Tap(Play);
-    ASSERT_TRUE(StepUntil([&] { return !game->SelectedLevel().empty(); }, 5.0f));
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f));
     game->SetLose(Services::FailReason::Slow);
     ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/LoseScreen/Retry"); }, 5.0f));
     EXPECT_FALSE(Reachable("Canvas/HUD/Pause"));

@@ -12,6 +12,8 @@ Log::Sink& CurrentSink() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug";
     case LogLevel::Info:
         return "info";
     case LogLevel::Warning:
@@ -23,9 +25,18 @@ const char* LevelName(LogLevel level) {
 }
 } // namespace
 
-void Log::Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
-void Log::Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
-void Log::Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+void Log::Debug(std::string_view message, const Object* context) {
+    Write(LogLevel::Debug, message, context);
+}
+void Log::Info(std::string_view message, const Object* context) {
+    Write(LogLevel::Info, message, context);
+}
+void Log::Warning(std::string_view message, const Object* context) {
+    Write(LogLevel::Warning, message, context);
+}
+void Log::Error(std::string_view message, const Object* context) {
+    Write(LogLevel::Error, message, context);
+}
 
 void Log::Write(LogLevel level, std::string_view message, const Object* context) {
     if (const Sink& sink = CurrentSink()) {
@@ -42,6 +53,9 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 void Log::WriteToStderr(LogLevel level, std::string_view message, const Object*) {
+    if (level == LogLevel::Debug) {
+        return;
+    }
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 

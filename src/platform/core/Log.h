@@ -1,22 +1,23 @@
 #pragma once
 
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace Platform {
 
 class Object;
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are for a developer's sink: the default sink (stderr) leaves them out.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // The engine's log. Messages go to a sink (stderr by default); tests install their own.
 class Log {
 public:
     using Sink = std::function<void(LogLevel level, std::string_view message, const Object* context)>;
 
+    static void Debug(std::string_view message, const Object* context = nullptr);
     static void Info(std::string_view message, const Object* context = nullptr);
     static void Warning(std::string_view message, const Object* context = nullptr);
     static void Error(std::string_view message, const Object* context = nullptr);

@@ -40,7 +40,11 @@ public:
             return false;
         }
         GameObject& road = GameObject::Create("Road", &scene);
-        if (entry.name != "Pathless") {
+        if (entry.name == "Unbaked") {
+            road.AddComponent<Quorvane::RoadPathController>();
+        } else if (entry.name == "PathOff") {
+            Testing::AddStraightPath(road, 10, 1.0f, 1, 9).SetEnabled(false);
+        } else if (entry.name != "Pathless") {
             Testing::AddStraightPath(road, 10, 1.0f, 1, 9);
         }
         return true;
@@ -78,7 +82,9 @@ protected:
                              {"Level2", "scenes/Level2.json"},
                              {"Level3", "scenes/Level3.json"},
                              {"Pathless", "scenes/Pathless.json"},
-                             {"Corrupt", "scenes/Corrupt.json"}});
+                             {"Corrupt", "scenes/Corrupt.json"},
+                             {"Unbaked", "scenes/Unbaked.json"},
+                             {"PathOff", "scenes/PathOff.json"}});
         scenes.SetBuilder(&builder);
         std::string error;
         main = scenes.LoadScene("Main", Platform::LoadSceneMode::Single, error);
@@ -199,20 +205,35 @@ TEST_F(LevelsServiceTest, ALevelIsReadyOnlyOnceItsPathRegisteredAndItIsTheActive
     EXPECT_EQ(UnexpectedLogLines(), 0u);
 }
 
-TEST_F(LevelsServiceTest, ALevelWhosePathNeverRegistersNeverBecomesReady) {
-    EXPECT_FALSE(LoadReady("Pathless"));
-    EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Main", "Pathless"}));
-    EXPECT_FALSE(pause->CanBePaused());
-}
+// Scene, what the failure says.
+struct LoadFailureCase {
+    const char* scene;
+    const char* reason;
+};
 
-TEST_F(LevelsServiceTest, ALevelThatCannotLoadIsReportedAndNeverReady) {
-    EXPECT_FALSE(LoadReady("Nowhere"));
-    EXPECT_TRUE(log.Contains("'Nowhere' is not in the build list"));
-    log.Clear();
-    EXPECT_FALSE(LoadReady("Corrupt"));
-    EXPECT_TRUE(log.Contains("scenes/Corrupt.json"));
-    EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"Main"});
-    EXPECT_FALSE(pause->CanBePaused());
+TEST_F(LevelsServiceTest, ALevelThatCannotBePlayedFailsOnceUnloadedAndNeverBecomesReady) {
+    const LoadFailureCase cases[] = {
+        {"Nowhere", "'Nowhere' is not in the build list"},
+        {"Corrupt", "scenes/Corrupt.json: /objects: expected array"},
+        {"Pathless", "it has no active RoadPathController"},
+        {"Unbaked", "the road path on 'Road' is unusable: _realStep is 0"},
+        {"PathOff", "it has no active RoadPathController"},
+    };
+    for (const LoadFailureCase& c : cases) {
+        SCOPED_TRACE(c.scene);
+        levels->SetPathRegistered(false);
+        bool ready = false;
+        std::vector<std::string> failures;
+        levels->StartLevel(
+            c.scene, [&] { ready = true; }, [&](const std::string& reason) { failures.push_back(reason); });
+        ASSERT_TRUE(world.StepUntil([&] { return !failures.empty(); }, 20)) << "the load must not hang";
+        world.Step(5);
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_NE(failures[0].find(c.reason), std::string::npos) << failures[0];
+        EXPECT_FALSE(ready);
+        EXPECT_EQ(LoadedScenes(), std::vector<std::string>{"Main"}) << "nothing of the level stays";
+        EXPECT_FALSE(pause->CanBePaused());
+    }
 }
 
 TEST_F(LevelsServiceTest, ThePathRegisteredFlagFollowsRegistrationsAndStops) {

@@ -127,7 +127,8 @@ TEST_F(LoseCommandTest, TheTruckBrakesAtOnceAndOnlyACrashShowsTheLoseObjects) {
     } cases[] = {{FailReason::Slow, false}, {FailReason::Collision, true}};
     for (const auto& c : cases) {
         const int lossesBefore = losses;
-        trucks->Spawn();
+        game->StartCurrentLevel(); // a run is lost once
+        ASSERT_TRUE(StepUntilStarted());
         Truck().SetGears(GearsMode::Gears2);
         Lose(c.reason);
         EXPECT_EQ(Truck().TargetGears(), GearsMode::Brake);

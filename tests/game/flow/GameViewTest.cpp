@@ -26,6 +26,8 @@ TEST_F(FlowTest, TheGameViewRunsTheWinAndLoseSequencesOfTheModel) {
     game->SetLose(Quorvane::Services::FailReason::Slow);
     EXPECT_EQ(loseRuns, 1);
     EXPECT_EQ(winRuns, 0);
+    game->StartCurrentLevel();
+    ASSERT_TRUE(StepUntilStarted());
     game->SetWin();
     EXPECT_EQ(loseRuns, 1);
     EXPECT_EQ(winRuns, 1);

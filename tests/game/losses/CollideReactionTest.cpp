@@ -93,7 +93,7 @@ TEST_F(CollideReactionTest, ALoseColliderLosesWithCollisionAfterTheDeathDelayOnc
     EXPECT_EQ(FailReasons(), Strings{"Collision"});
 }
 
-TEST_F(CollideReactionTest, WithoutSingleCollisionEveryCountingCollisionLosesAgain) {
+TEST_F(CollideReactionTest, WithoutSingleCollisionEveryCountingCollisionAsksAgainButTheRunEndsOnce) {
     auto& lose = AddLose(R"({"_layerMask": 64, "_singleCollision": false})");
     Platform::Collider& wall = Obstacle("Wall", "Untagged", ObstacleLayer);
     for (int i = 0; i < 3; ++i) {
@@ -101,8 +101,11 @@ TEST_F(CollideReactionTest, WithoutSingleCollisionEveryCountingCollisionLosesAga
         world.RunFor(0.1f);
     }
     EXPECT_FALSE(lose.Collided());
-    EXPECT_GT(SecondsUntilLosses(3), 0.0);
-    EXPECT_EQ(FailReasons(), (Strings{"Collision", "Collision", "Collision"}));
+    EXPECT_GT(SecondsUntilLosses(1), 0.0);
+    world.RunFor(3 * DeathDelay);
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(FailReasons(), Strings{"Collision"});
+    EXPECT_EQ(log.Count(Platform::LogLevel::Debug), 2u) << "the two later requests are dropped";
 }
 
 TEST_F(CollideReactionTest, ALoggingReactionNamesTheImpulseItselfAndTheOtherPath) {

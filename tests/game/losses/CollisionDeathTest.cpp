@@ -76,17 +76,20 @@ TEST_F(LossTest, EveryMatchingTagEntryExplodesTheTruck) {
     // Both tosses land in the same step; the Spikes entry adds nothing.
     const float speed = SpeedFromForce(5.0f * 1000.0f * (1.0f - std::sqrt(5.0f) / 10.0f));
     EXPECT_NEAR(Platform::Math::Magnitude(kit.body->Velocity()), speed, 1e-4f);
-    EXPECT_GT(SecondsUntilLosses(2), 0.0) << "each explosion ends in a loss of its own";
-    EXPECT_EQ(FailReasons(), (Strings{"Collision", "Collision"}));
+    EXPECT_GT(SecondsUntilLosses(1), 0.0);
+    world.RunFor(3 * DeathDelay);
+    EXPECT_EQ(FailReasons(), Strings{"Collision"}) << "the run ends once";
 }
 
-TEST_F(LossTest, EveryHardCollisionExplodesAgain) {
+TEST_F(LossTest, EveryHardCollisionExplodesAgainButTheRunEndsOnce) {
     Platform::Collider& barrier = Obstacle("Barrier", "Instakill");
     Send(*kit.collisionDeath, Hit(barrier, DeathImpulse));
     world.RunFor(0.2f);
     Send(*kit.collisionDeath, Hit(barrier, DeathImpulse));
     EXPECT_EQ(Logged(log, "Barrier:").size(), 2u);
-    EXPECT_GT(SecondsUntilLosses(2), 0.0);
+    EXPECT_GT(SecondsUntilLosses(1), 0.0);
+    world.RunFor(3 * DeathDelay);
+    EXPECT_EQ(losses, 1);
 }
 
 // The truck's collider sits on a child; the physics world reports the hit to the root.

@@ -90,17 +90,4 @@ TEST_F(FallTest, BelowTheExplosionHeightTheTruckExplodesWithoutForceAndLosesWith
     EXPECT_EQ(FailReasons(), Strings{"Fall"});
 }
 
-TEST_F(FallTest, AFallAndThenADeepFallLoseTwiceWithFall) {
-    Drop(-6.0f);
-    world.Step();
-    ASSERT_TRUE(kit.fall->Losed());
-    EXPECT_FALSE(Exploded());
-    world.RunFor(0.5f);
-    Drop(ExplosionHeight - 1.0f);
-    world.Step();
-    EXPECT_TRUE(Exploded());
-    EXPECT_GT(SecondsUntilLosses(2), 0.0);
-    EXPECT_EQ(FailReasons(), (Strings{"Fall", "Fall"}));
-}
-
 } // namespace

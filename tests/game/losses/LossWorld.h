@@ -81,9 +81,11 @@ protected:
 
     void ReadSettings(const char* text) { ReadFields(truckSettings, text); }
 
-    // A fresh truck with the kit; `loseOnFall` goes to the fall check.
+    // A new run of the level (a run ends once) with a fresh truck and kit; `loseOnFall` goes to
+    // the fall check.
     void Respawn(bool loseOnFall = true) {
-        trucks->Spawn();
+        game->StartCurrentLevel();
+        ASSERT_TRUE(StepUntilStarted());
         Equip(loseOnFall);
     }
 

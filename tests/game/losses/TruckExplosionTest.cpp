@@ -70,14 +70,17 @@ TEST_F(LossTest, AnExplosionRunsItsWholeSequenceWithOrWithoutForce) {
     EXPECT_EQ(FailReasons(), (Strings{"Collision", "Fall"}));
 }
 
-TEST_F(LossTest, EachExplosionTossesAgainAndEndsInItsOwnLoss) {
+TEST_F(LossTest, AnotherExplosionTossesAgainButTheFirstDecidesTheRun) {
     Truck().Explode(1.0f, FailReason::Collision);
     world.RunFor(0.5f);
+    const Platform::Vector3 before = kit.body->Velocity();
     Truck().Explode(1.0f, FailReason::Fall);
-    EXPECT_GT(SecondsUntilLosses(2), 0.0);
+    world.Step();
+    EXPECT_NE(kit.body->Velocity(), before) << "tossed again";
+    EXPECT_GT(SecondsUntilLosses(1), 0.0);
     world.RunFor(2 * DeathDelay);
-    EXPECT_EQ(losses, 2);
-    EXPECT_EQ(FailReasons(), (Strings{"Collision", "Fall"}));
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(FailReasons(), Strings{"Collision"});
 }
 
 TEST_F(LossTest, TheExplodeCommandUsesTheDefaultForceOnlyWhenAsked) {

@@ -284,12 +284,11 @@ TEST_F(RoadPathServiceTest, ANewLevelReplacesThePathAndADeadOneLeavesNone) {
     EXPECT_EQ(service->WorldPosition(5.0f, Lane::Passing), Platform::Math::Zero3) << "no path, no crash";
 }
 
-TEST_F(RoadPathServiceTest, AnUnbakedPathIsReportedButStillRegisters) {
-    GameObject::Create("Road", &level).AddComponent<RoadPathController>();
+TEST_F(RoadPathServiceTest, AnUnbakedPathDoesNotRegister) {
+    const auto& path = GameObject::Create("Road", &level).AddComponent<RoadPathController>();
     world.Step();
-    EXPECT_NE(service->PathController(), nullptr) << "the level loader waits for the registration";
-    ASSERT_EQ(log.Count(Platform::LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains("bake the level again"));
+    EXPECT_EQ(service->PathController(), nullptr) << "the level loader refuses the level and says why";
+    EXPECT_NE(path.CheckBaked(), "");
     EXPECT_EQ(service->WorldPosition(3.0f, Lane::Passing), Platform::Math::Zero3);
 }
 

@@ -1,6 +1,7 @@
 #include "game/truck/TruckScene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Keyboard.h"
+#include "truck/BaitView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,6 +236,24 @@ TEST(TruckViewTest, APartlyBuiltTruckWarnsAndStandsStill) {
     EXPECT_EQ(truck.HoodPosition(), Platform::Math::Zero3) << "the root stands in for a missing hood point";
     truck.GetTransform().SetEulerAngles(Vector3(0, 270, 0));
     EXPECT_NEAR(truck.Rotation(), -90.0f, 1e-3f) << "yaw in -180..180";
+}
+
+// Where a run ended is what it reports: a frozen bait no longer follows the truck.
+TEST_F(TruckDriveTest, AFrozenBaitHoldsThePathPositionAndTheProgress) {
+    ASSERT_TRUE(Load());
+    TruckView& truck = Launch();
+    world.RunFor(2.0f);
+    Quorvane::BaitView& bait = *truck.Bait();
+    bait.Freeze();
+    // The physics step reports the position the bait had in the frame before.
+    world.Step(2);
+    const float progress = stats.LevelProgress();
+    ASSERT_GT(progress, 0.0f);
+    const float position = bait.SplinePosition();
+    world.RunFor(1.0f);
+    EXPECT_GT(truck.ForwardSpeed(), 1.0f) << "the truck itself drives on";
+    EXPECT_EQ(bait.SplinePosition(), position);
+    EXPECT_EQ(stats.LevelProgress(), progress);
 }
 
 } // namespace

@@ -55,6 +55,7 @@ struct ButtonCase {
     std::function<void(ScreensTest&)> press;
     const char* level; // the level the press starts
     int starts;        // level starts reported to analytics
+    int savedIndex;    // the saved level index afterwards
 };
 
 class ScreenButtonTest : public ScreensTest, public ::testing::WithParamInterface<ButtonCase> {};
@@ -68,7 +69,7 @@ TEST_P(ScreenButtonTest, TheButtonStartsItsLevelThroughTheFlow) {
     EXPECT_EQ(game->SelectedLevel(), GetParam().level);
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Main", GetParam().level}));
     EXPECT_EQ(Count("level_started") - startedBefore, static_cast<std::size_t>(GetParam().starts));
-    EXPECT_EQ(userData.CurrentLevel(), 1) << "a start never moves the saved progress";
+    EXPECT_EQ(userData.CurrentLevel(), GetParam().savedIndex) << "the level played is the one saved";
     EXPECT_EQ(Errors(), "");
 }
 
@@ -77,18 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The current level is the saved one: index 1.
         ButtonCase{"StartScreenStartLevel", [](ScreensTest& screens) { screens.startScreen->StartLevel(); },
-                   "Level2", 1},
+                   "Level2", 1, 1},
         ButtonCase{"WinScreenStartLevel", [](ScreensTest& screens) { screens.winScreen->StartLevel(); },
-                   "Level2", 1},
+                   "Level2", 1, 1},
         ButtonCase{"LoseScreenStartLevel", [](ScreensTest& screens) { screens.loseScreen->StartLevel(); },
-                   "Level2", 1},
-        // The test buttons start the last level of the list, without analytics.
+                   "Level2", 1, 1},
+        // The test buttons start the last level of the list, without analytics, and save it.
         ButtonCase{"StartScreenTestLevel",
-                   [](ScreensTest& screens) { screens.startScreen->StartTestLevel(); }, "Level3", 0},
+                   [](ScreensTest& screens) { screens.startScreen->StartTestLevel(); }, "Level3", 0, 2},
         ButtonCase{"WinScreenTestLevel", [](ScreensTest& screens) { screens.winScreen->StartTestLevel(); },
-                   "Level3", 0},
+                   "Level3", 0, 2},
         ButtonCase{"LoseScreenTestLevel", [](ScreensTest& screens) { screens.loseScreen->StartTestLevel(); },
-                   "Level3", 0}),
+                   "Level3", 0, 2}),
     [](const ::testing::TestParamInfo<ButtonCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ScreensTest, AfterAWinTheWinScreenStartsTheNextLevelAndAfterALossTheLoseScreenTheSame) {
