@@ -82,12 +82,12 @@ bool AutoPlayer::Attach() {
     });
     // A level that cannot be loaded ends the play at once: every later start would fail alike.
     _loadFailed = _game->LoadFailed.Subscribe([this](const std::string& message) {
-        if (_error.empty()) {
-            _error = message;
+        if (_loadFailure.empty()) {
+            _loadFailure = message;
         }
     });
     if (_game->CurrentRunState() == GameViewModel::RunState::LoadFailed) {
-        _error = fmt::format("level '{}' could not be loaded", _game->SelectedLevel());
+        _loadFailure = fmt::format("Level '{}' could not be loaded", _game->SelectedLevel());
     }
     _stateFrame = Platform::Time::FrameCount();
     if (!_game->SelectedLevel().empty()) {
@@ -109,6 +109,10 @@ void AutoPlayer::Begin() {
 bool AutoPlayer::Frame(std::string& error) {
     if (!Attach()) {
         return true;
+    }
+    if (!_loadFailure.empty()) {
+        error = _loadFailure;
+        return false;
     }
     const std::uint64_t frame = Platform::Time::FrameCount();
     if (_state != State::Running) {

@@ -87,6 +87,8 @@ private:
     Platform::Subscription _win;
     Platform::Subscription _lose;
     Platform::Subscription _loadFailed;
+    // What the game flow said when a level could not be loaded.
+    std::string _loadFailure;
 };
 
 } // namespace Quorvane
