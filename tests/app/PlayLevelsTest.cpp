@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -145,6 +146,53 @@ TEST_F(PlayLevelsTest, StartingFromALevelScenePlaysThatLevel) {
     // A forced start sends no level_started.
     for (const nlohmann::json& event : JsonLines(ReadFile(data / "events.jsonl"))) {
         EXPECT_NE(event["call"], "level_started");
+    }
+}
+
+// A level that cannot be loaded ends headless play at once, naming the level and why; the runs
+// before it are played and reported.
+TEST_F(PlayLevelsTest, ALevelThatCannotBeLoadedEndsThePlayWithItsReason) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::function<std::string(std::string)> plant;
+        std::size_t runsBefore;
+        const char* message;
+    } cases[] = {
+        {"unusable path", "scenes/Level2.json",
+         [](std::string text) {
+             const std::size_t at = text.find("\"_endpoint\": ");
+             return text.replace(at, text.find(',', at) - at, "\"_endpoint\": 99999");
+         },
+         1,
+         "Level 'Level2' could not be loaded: the road path on 'Path' is unusable: _startPoint 5 and "
+         "_endpoint 99999"},
+        {"damaged scene file", "scenes/Level1.json",
+         [](std::string text) { return text.substr(0, text.size() / 2); }, 0,
+         "Level 'Level1' could not be loaded: scenes/Level1.json: parse error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path assets = data / "assets";
+        fs::remove_all(assets);
+        fs::copy(fs::path(QUORVANE_ASSETS_DIR), assets, fs::copy_options::recursive);
+        const std::string planted = c.plant(ReadFile(assets / c.file));
+        std::ofstream(assets / c.file, std::ios::trunc) << planted;
+        fs::remove_all(data / "progress");
+
+        const Testing::CommandResult result =
+            Testing::RunQuorvane("--headless --autoplay --levels 3 --seed 1 --assets " + assets.string() +
+                                 " --data-dir " + (data / "progress").string());
+        EXPECT_NE(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find("quorvane: " + std::string(c.message)), std::string::npos)
+            << result.output;
+        EXPECT_EQ(result.output.find("did not end"), std::string::npos) << "no wait for the run time-out";
+        std::size_t runs = 0;
+        std::istringstream lines(result.output);
+        for (std::string line; std::getline(lines, line);) {
+            runs += line.starts_with("{") ? 1 : 0;
+        }
+        EXPECT_EQ(runs, c.runsBefore) << result.output;
     }
 }
 

@@ -55,8 +55,9 @@ constexpr float FinishZ = 9.0f;
 // does it, on a physics world and the desktop SDK writing its event log into a fresh data folder.
 //
 // A level scene holds a straight road path from z = 1 to z = 9 (registers on its first frame) and
-// the finish volume at z = 9. The level-start sequence is: load the selected level, then a
-// designer's one-second step (a screen showing), then the completion callback.
+// the finish volume at z = 9; the scene "Unbaked" (not in the level list) has an unbaked path only. The
+// level-start sequence is: load the selected level, then a designer's one-second step (a screen showing),
+// then the completion callback.
 class FlowTest : public ::testing::Test {
 protected:
     Testing::DataFolder folder;
@@ -103,7 +104,8 @@ protected:
         scenes.SetBuildList({{"Main", "scenes/Main.json"},
                              {"Level1", "scenes/Level1.json"},
                              {"Level2", "scenes/Level2.json"},
-                             {"Level3", "scenes/Level3.json"}});
+                             {"Level3", "scenes/Level3.json"},
+                             {"Unbaked", "scenes/Unbaked.json"}});
         scenes.SetBuilder(&_builder);
         std::string error;
         main = scenes.LoadScene("Main", Platform::LoadSceneMode::Single, error);
@@ -223,6 +225,11 @@ private:
                 return true;
             }
             GameObject& road = GameObject::Create("Road", &scene);
+            if (entry.name == "Unbaked") {
+                // A level whose road path was never baked: it cannot be played.
+                road.AddComponent<Quorvane::RoadPathController>();
+                return true;
+            }
             Testing::AddStraightPath(road, 10, 1.0f, 1, 9);
 
             GameObject& finish = GameObject::Create("Finish", &scene);

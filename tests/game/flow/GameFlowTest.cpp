@@ -225,4 +225,32 @@ TEST_F(FlowTest, AChunkIncreaseIsReportedAsCompletedThenStarted) {
     EXPECT_EQ(Calls(), (Strings{"level_started", "chunk_started", "chunk_completed", "chunk_started"}));
 }
 
+TEST_F(FlowTest, ALevelThatCannotBeLoadedIsReportedOnceAndTheStartScreenComesBack) {
+    world.Step(3);
+    ASSERT_EQ(launches, 1);
+    levels->SetLevels({"Level1", "Unbaked"});
+    userData.SetCurrentLevel(1);
+    game->StartCurrentLevel();
+    world.RunFor(3.0f);
+
+    EXPECT_EQ(Errors(), "Level 'Unbaked' could not be loaded: the road path on 'Road' is unusable: _realStep "
+                        "is 0, it must be positive; bake the level again; the start screen is shown again\n");
+    EXPECT_EQ(launches, 2) << "the launch sequence shows the start screen again";
+    EXPECT_EQ(startSequence->CurrentAction(), loadStep) << "the steps after the load (the HUD) do not run";
+    EXPECT_EQ(game->CurrentRunState(), Quorvane::GameViewModel::RunState::LoadFailed);
+    EXPECT_EQ(LoadedScenes(), Strings{"Main"});
+    EXPECT_EQ(trucks->Truck(), nullptr);
+    EXPECT_FALSE(pause->CanBePaused());
+    EXPECT_EQ(Calls(), Strings{"level_started"});
+
+    // The player can go on: the next start plays, and the failed start's callback sends nothing.
+    userData.SetCurrentLevel(0);
+    game->StartCurrentLevel();
+    ASSERT_TRUE(StepUntilStarted());
+    EXPECT_EQ(game->CurrentRunState(), Quorvane::GameViewModel::RunState::Playing);
+    EXPECT_EQ(Calls(), (Strings{"level_started", "level_started", "chunk_started"}));
+    EXPECT_EQ(LoadedScenes(), (Strings{"Main", "Level1"}));
+    EXPECT_EQ(launches, 2);
+}
+
 } // namespace
