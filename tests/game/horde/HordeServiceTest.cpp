@@ -136,6 +136,23 @@ TEST_F(HordeAggroTest, ClearStopsTheChainAndCalmsTheHorde) {
     EXPECT_EQ(losses, 0);
 }
 
+TEST_F(HordeAggroTest, MembersGoWithTheTruckTheyChased) {
+    JoinAndWaitOutSafeTime();
+    speed = 0.0f;
+    ASSERT_GE(SecondsUntil([this] { return horde->Charging(); }, 3.0f), 0.0f);
+    Respawn(); // the next level's truck
+    kit.body->SetUseGravity(false);
+    Truck().SetEnabled(false);
+    Frame();
+    Frame();
+    EXPECT_EQ(horde->Count(), 0);
+    EXPECT_FALSE(horde->Charging());
+    EXPECT_FALSE(horde->IsAggro());
+    Run(3.0f);
+    EXPECT_FALSE(Exploded()) << "the old charge chain is gone";
+    EXPECT_EQ(losses, 0);
+}
+
 TEST_F(HordeAggroTest, TheSizeCapRemovesTheOldestMemberOnePerFrame) {
     speed = 20.0f;
     const std::vector<HordeTesting::ZombieView*> zombies = Joiners(82);
