@@ -17,6 +17,7 @@
 #include "ui/PizzaCountView.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -100,6 +101,70 @@ TEST_F(LabelsTest, TheProgressViewShowsThisAndTheNextLevelAndTheProgress) {
     EXPECT_EQ(current.GetText(), "5");
     EXPECT_EQ(next.GetText(), "6");
     EXPECT_EQ(slider.Value(), stats.LevelProgress());
+}
+
+// The HUD's numbers belong to the run: they change when a run starts, not when a win advances the
+// saved level behind the win screen.
+TEST_F(LabelsTest, TheProgressViewKeepsTheWonLevelUntilTheNextRunStarts) {
+    userData.SetCurrentLevel(4);
+    GameObject& object = Hud("Progress");
+    Platform::Text& current = AddText(object, "Current");
+    auto& view = object.AddComponent<Quorvane::LevelProgressView>();
+    ASSERT_TRUE(SetField(view, "_currentLevelText", &current));
+    Wake(object);
+    game->StartCurrentLevel();
+    ASSERT_TRUE(StepUntilStarted());
+    ASSERT_EQ(current.GetText(), "5");
+
+    game->SetWin();
+    world.Step();
+    EXPECT_EQ(userData.CurrentLevel(), 5);
+    EXPECT_EQ(current.GetText(), "5") << "the level just won, while the HUD fades out";
+    game->StartCurrentLevel();
+    world.Step();
+    EXPECT_EQ(current.GetText(), "6");
+}
+
+// Saved index, how the run starts, the scene it plays; the HUD's number and the saved index then.
+struct ForcedStartCase {
+    const char* name;
+    int savedIndex;
+    std::function<void(Quorvane::GameViewModel&)> start;
+    const char* scene;
+    const char* shown;
+    int savedAfter;
+};
+
+TEST_F(LabelsTest, AForcedStartShowsAndSavesTheLevelItPlaysAndARetryPlaysItAgain) {
+    const ForcedStartCase cases[] = {
+        {"test level", 0, [](Quorvane::GameViewModel& g) { g.ForceStartLevel(-1); }, "Level3", "3", 2},
+        {"by name", 0, [](Quorvane::GameViewModel& g) { g.ForceStartLevel("Level2"); }, "Level2", "2", 1},
+        // In the saved index's round of the list: index 4 is Level2 of the second round.
+        {"later round", 4, [](Quorvane::GameViewModel& g) { g.ForceStartLevel("Level3"); }, "Level3", "6", 5},
+        {"the saved level", 4, [](Quorvane::GameViewModel& g) { g.ForceStartLevel("Level2"); }, "Level2", "5",
+         4},
+    };
+    GameObject& object = Hud("Progress");
+    Platform::Text& current = AddText(object, "Current");
+    auto& view = object.AddComponent<Quorvane::LevelProgressView>();
+    ASSERT_TRUE(SetField(view, "_currentLevelText", &current));
+    Wake(object);
+    for (const ForcedStartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        userData.SetCurrentLevel(c.savedIndex);
+        c.start(*game);
+        ASSERT_TRUE(StepUntilStarted());
+        EXPECT_EQ(game->SelectedLevel(), c.scene);
+        EXPECT_EQ(current.GetText(), c.shown);
+        EXPECT_EQ(userData.CurrentLevel(), c.savedAfter);
+
+        game->SetLose(Quorvane::Services::FailReason::Collision);
+        EXPECT_EQ(Last("level_failed").at("level"), std::stoi(c.shown));
+        game->StartCurrentLevel(); // the lose screen's retry
+        ASSERT_TRUE(StepUntilStarted());
+        EXPECT_EQ(game->SelectedLevel(), c.scene);
+        EXPECT_EQ(current.GetText(), c.shown);
+    }
 }
 
 TEST_F(LabelsTest, TheChunkViewCopiesTheChunkName) {
@@ -247,6 +312,32 @@ TEST_F(LoseTimerTest, TheFirstFrameOfALevelInsideTheWindowDoesNotTick) {
     timer.Start(5.5f); // 5 whole seconds for the first 25 frames
     Play(3);
     EXPECT_EQ(texts.front(), "0:05");
+    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), true), 0);
+}
+
+TEST_F(LoseTimerTest, ARunWithoutATimerStartsWithAnEmptyLabel) {
+    Build();
+    game->StartCurrentLevel();
+    ASSERT_TRUE(StepUntilStarted());
+    timer.Start(6.5f);
+    Play(1);
+    ASSERT_EQ(text->GetText(), "0:06");
+    game->SetLose(Quorvane::Services::FailReason::Slow);
+    Play(1);
+    ASSERT_EQ(text->GetText(), "0:06") << "the lost run's time stays behind the lose screen";
+
+    game->StartCurrentLevel(); // a level without a timer
+    Play(1);
+    EXPECT_EQ(text->GetText(), "");
+    ASSERT_TRUE(StepUntilStarted());
+    Play(30);
+    EXPECT_EQ(text->GetText(), "");
+
+    // A timed run after it starts afresh: no "Tick" on its first frame (6 to 5 would be one).
+    timer.Start(5.5f);
+    ticks.clear();
+    Play(1);
+    EXPECT_EQ(text->GetText(), "0:05");
     EXPECT_EQ(std::count(ticks.begin(), ticks.end(), true), 0);
 }
 
