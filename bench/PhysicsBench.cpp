@@ -131,6 +131,15 @@ public:
         _physics.FixedStep(0.02f);
     }
 
+    // Takes `count` zombies out of the world and puts them back (the horde's spawns and deaths).
+    void Churn(int count) {
+        for (int i = 0; i < count; ++i) {
+            GameObject& zombie = _zombies[_churned++ % _zombies.size()].transform->GetGameObject();
+            zombie.SetActive(false);
+            zombie.SetActive(true);
+        }
+    }
+
     const Rigidbody& Truck() const { return *_truck; }
 
 private:
@@ -152,6 +161,7 @@ private:
     std::vector<WheelCollider*> _wheels;
     std::vector<Zombie> _zombies;
     std::uint64_t _step = 0;
+    std::size_t _churned = 0;
 };
 
 // One physics step: the truck, 80 kinematic trigger zombies moving, 30 obstacles, 100 road meshes.
@@ -188,4 +198,27 @@ void BM_PhysicsStepHorde(benchmark::State& state) {
     state.counters["truck_speed"] = glm::length(scene.Truck().Velocity());
 }
 BENCHMARK(BM_PhysicsStepHorde)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Ten zombies leave the world and join it again, then one physics step: what joining and leaving
+// cost on top of BM_PhysicsStepHorde.
+void BM_PhysicsJoinLeaveHorde(benchmark::State& state) {
+    HordeScene scene;
+    for (int i = 0; i < 500; ++i) {
+        scene.Churn(10);
+        scene.Step();
+    }
+    const std::uint64_t news = Bench::AllocationCount();
+    const std::uint64_t bulletHeap = BulletAllocator::HeapAllocations();
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        scene.Churn(10);
+        scene.Step();
+        ++steps;
+    }
+    const double count = static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(Bench::AllocationCount() - news) / count;
+    state.counters["bullet_heap_allocs_per_step"] =
+        static_cast<double>(BulletAllocator::HeapAllocations() - bulletHeap) / count;
+}
+BENCHMARK(BM_PhysicsJoinLeaveHorde)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 } // namespace

@@ -24,6 +24,10 @@ struct BodyRecord {
     ~BodyRecord();
     BodyRecord(const BodyRecord&) = delete;
     BodyRecord& operator=(const BodyRecord&) = delete;
+    BodyRecord(BodyRecord&&) noexcept;
+    BodyRecord& operator=(BodyRecord&&) noexcept;
+    // Back to a new record's state, once out of Bullet.
+    void Reset();
 
     // A vehicle never sleeps: its wheels push it every step.
     bool IsVehicle() const { return vehicle != nullptr; }

@@ -7,6 +7,12 @@ namespace Platform {
 
 ColliderRecord::ColliderRecord() = default;
 ColliderRecord::~ColliderRecord() = default;
+ColliderRecord::ColliderRecord(ColliderRecord&&) noexcept = default;
+ColliderRecord& ColliderRecord::operator=(ColliderRecord&&) noexcept = default;
+
+void ColliderRecord::Reset() {
+    *this = ColliderRecord();
+}
 
 bool ColliderRecord::HasObjectInBullet() const {
     return object && object->getBroadphaseHandle() != nullptr;

@@ -22,6 +22,10 @@ struct ColliderRecord {
     ~ColliderRecord();
     ColliderRecord(const ColliderRecord&) = delete;
     ColliderRecord& operator=(const ColliderRecord&) = delete;
+    ColliderRecord(ColliderRecord&&) noexcept;
+    ColliderRecord& operator=(ColliderRecord&&) noexcept;
+    // Back to a new record's state, once out of Bullet.
+    void Reset();
 
     bool IsCompoundChild() const { return childIndex >= 0; }
     bool IsOnVehicle() const { return wheelIndex >= 0; }

@@ -19,6 +19,10 @@ struct JointRecord {
     ~JointRecord();
     JointRecord(const JointRecord&) = delete;
     JointRecord& operator=(const JointRecord&) = delete;
+    JointRecord(JointRecord&&) noexcept;
+    JointRecord& operator=(JointRecord&&) noexcept;
+    // Back to a new record's state, once out of Bullet.
+    void Reset();
 
     bool IsBuilt() const { return constraint != nullptr; }
 

@@ -4,13 +4,13 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <vector>
 
 namespace Platform {
 
 // Records of one kind, kept in slots that never move (Bullet objects point at them) and are reused
-// under a new generation once freed.
+// under a new generation once freed. A freed record is Reset at once (its Bullet objects go) but
+// stays constructed, so that its lists keep their capacity for the next one.
 template <class Record>
 class RecordPool {
 public:
@@ -25,9 +25,9 @@ public:
             _slots.emplace_back();
         }
         Slot& entry = _slots[slot];
-        entry.record.emplace();
+        entry.live = true;
         handle = PhysicsHandle{world, slot, entry.generation};
-        return *entry.record;
+        return entry.record;
     }
 
     // Null when the handle is stale; the caller has checked the handle's world.
@@ -36,7 +36,7 @@ public:
             return nullptr;
         }
         Slot& entry = _slots[handle.slot];
-        return entry.generation == handle.generation && entry.record ? &*entry.record : nullptr;
+        return entry.generation == handle.generation && entry.live ? &entry.record : nullptr;
     }
 
     void Remove(PhysicsHandle handle) { // a copy: it may live in the record
@@ -44,7 +44,8 @@ public:
             return;
         }
         Slot& entry = _slots[handle.slot];
-        entry.record.reset();
+        entry.record.Reset();
+        entry.live = false;
         ++entry.generation;
         _free.push_back(handle.slot);
     }
@@ -52,7 +53,8 @@ public:
 private:
     struct Slot {
         std::uint32_t generation = 1;
-        std::optional<Record> record;
+        bool live = false;
+        Record record;
     };
 
     std::deque<Slot> _slots;

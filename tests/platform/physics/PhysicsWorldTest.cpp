@@ -87,25 +87,33 @@ TEST(PhysicsWorld, CurrentIsTheNewestWorldStillAlive) {
     EXPECT_EQ(PhysicsWorld::CurrentOrNull(), nullptr);
 }
 
-// A freed slot is taken again under a new generation: the old handle finds nothing.
+// A freed slot is taken again under a new generation: the old handle finds nothing, and the record
+// comes back as new.
+struct CountRecord {
+    int value = 0;
+    void Reset() { value = 0; }
+};
+
 TEST(PhysicsWorld, RecordSlotsAreReusedUnderANewGeneration) {
-    RecordPool<int> pool;
+    RecordPool<CountRecord> pool;
     PhysicsHandle first;
-    pool.Add(7, first) = 1;
+    pool.Add(7, first).value = 1;
     PhysicsHandle second;
-    pool.Add(7, second) = 2;
+    pool.Add(7, second).value = 2;
     pool.Remove(first);
     EXPECT_EQ(pool.Find(first), nullptr);
     PhysicsHandle reused;
-    pool.Add(7, reused) = 3;
+    CountRecord& record = pool.Add(7, reused);
+    EXPECT_EQ(record.value, 0);
+    record.value = 3;
     EXPECT_EQ(reused.slot, first.slot);
     EXPECT_NE(reused.generation, first.generation);
     EXPECT_EQ(pool.Find(first), nullptr);
     ASSERT_NE(pool.Find(reused), nullptr);
-    EXPECT_EQ(*pool.Find(reused), 3);
-    EXPECT_EQ(*pool.Find(second), 2);
+    EXPECT_EQ(pool.Find(reused)->value, 3);
+    EXPECT_EQ(pool.Find(second)->value, 2);
     pool.Remove(first); // stale: nothing happens
-    EXPECT_EQ(*pool.Find(reused), 3);
+    EXPECT_EQ(pool.Find(reused)->value, 3);
 }
 
 TEST(PhysicsWorld, OutlivingItsComponentsSeesThemLeave) {
