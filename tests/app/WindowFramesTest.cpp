@@ -161,6 +161,28 @@ TEST_P(WindowFrames, StartMidRunAndWinFramesShowTheirScreens) {
     }
 }
 
+// Zombie skin: a clear green that neither the road, the sky nor the truck has.
+bool ZombieSkin(const Pixel& p) {
+    return p.g > p.r + 0.15f && p.g > p.b + 0.15f;
+}
+
+// The second level's standing zombies have joined the horde by mid-run and chase the truck on screen.
+TEST(WindowHordeFrames, MidRunOfALevelWithZombiesShowsTheHorde) {
+    std::random_device random;
+    const fs::path folder = fs::temp_directory_path() / ("quorvane-horde-frames-" + std::to_string(random()));
+    const std::string data = (folder / "data").string();
+    const std::string frames = (folder / "frames").string();
+    const Testing::CommandResult run = Testing::RunQuorvane(
+        "--autoplay --levels 1 --level Level2 --data-dir '" + data + "' --capture-dir '" + frames + "'", true,
+        std::string("env SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS=detect_leaks=0 ") +
+            "XDG_DATA_HOME='" + data + "' SDL_VIDEODRIVER=offscreen");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Image image(fs::path(frames) / "midrun.png");
+    ASSERT_TRUE(image.Loaded()) << run.output;
+    EXPECT_GT(image.Share(ZombieSkin, 0.35f, 1.0f), 0.002f) << "zombies behind the truck";
+    fs::remove_all(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Displays, WindowFrames,
     testing::Values(Backend{"Offscreen", "SDL_VIDEODRIVER=offscreen", "env"},
