@@ -317,15 +317,14 @@ Object* AssetDatabase::LoadAsset(std::string_view path, const std::type_info& ty
             std::string problem;
             std::optional<Json> document = JsonParse(text, problem);
             std::unique_ptr<Object> loaded;
-            if (document) {
-                loaded = (*loader)(*document, problem);
-            }
-            if (loaded != nullptr) {
+            if (!document) {
+                error = JsonPath::Describe(key, "", problem);
+            } else if (loaded = (*loader)(*document, key, problem); loaded != nullptr) {
                 result = loaded.get();
                 _assets.emplace(key, std::move(loaded));
             } else {
                 error =
-                    fmt::format("{}: {}", key, problem.empty() ? "the asset could not be built" : problem);
+                    problem.empty() ? JsonPath::Describe(key, "", "the asset could not be built") : problem;
             }
         }
     }

@@ -16,9 +16,10 @@ namespace Platform {
 // that loads it keeps the object (one per path) until the database goes; Refs to it then read null.
 class AssetKinds {
 public:
-    // Builds the object from the parsed file; null with `error` saying what is wrong and where
-    // (as a JSON pointer such as "/properties/_BaseColor"; the file name is added by the caller).
-    using Loader = std::function<std::unique_ptr<Object>(const Json& document, std::string& error)>;
+    // Builds the object from the parsed file `file` (an asset path); null with `error` saying what
+    // is wrong, each line "file: /json/pointer: problem" as the field reader words it.
+    using Loader = std::function<std::unique_ptr<Object>(const Json& document, std::string_view file,
+                                                         std::string& error)>;
 
     // Registering a type again replaces its loader.
     static void Register(const std::type_info& type, Loader loader);

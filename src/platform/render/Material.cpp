@@ -1,6 +1,8 @@
 #include "platform/render/Material.h"
 
 #include "platform/assets/AssetKinds.h"
+#include "platform/assets/JsonFieldReader.h"
+#include "platform/assets/JsonPath.h"
 
 #include <fmt/format.h>
 
@@ -60,77 +62,68 @@ void Material::SetShader(MaterialShader shader) {
     Touch();
 }
 
-std::unique_ptr<Material> Material::FromJson(const Json& document, std::string& error) {
-    if (!document.is_object()) {
-        error = fmt::format("expected an object, got {}", JsonTypeName(document));
-        return nullptr;
+namespace {
+
+// The members the field reader takes; "properties" maps names to a number or 2 to 4 numbers,
+// which no field type is, so its values are read below.
+struct MaterialFile {
+    std::string name = "Material";
+    MaterialShader shader = MaterialShader::Lit;
+    int renderQueue = 0;
+    void Fields(FieldVisitor& v) {
+        v("name", name);
+        v("shader", shader);
+        v("renderQueue", renderQueue);
     }
-    auto material = std::make_unique<Material>();
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        const std::string& key = it.key();
-        const Json& value = it.value();
-        if (key == "shader") {
-            bool found = false;
-            if (value.is_string()) {
-                for (const EnumEntry& entry : EnumInfo<MaterialShader>::entries) {
-                    if (value.get_ref<const std::string&>() == entry.name) {
-                        material->SetShader(static_cast<MaterialShader>(entry.value));
-                        found = true;
-                    }
-                }
-            }
-            if (!found) {
-                error = fmt::format("/shader: expected one of Lit, Unlit, Transparent, Dissolve, Scrolling, "
-                                    "Skybox, got {}",
-                                    JsonDump(value, false));
-                return nullptr;
-            }
-        }
+};
+
+} // namespace
+
+std::unique_ptr<Material> Material::FromJson(const Json& document, std::string_view file,
+                                             std::string& error) {
+    std::vector<std::string> errors;
+    MaterialFile read;
+    JsonFieldReader reader(document, file, "", errors);
+    reader.Allow({"properties"});
+    read.Fields(reader);
+    reader.Finish();
+    auto material = std::make_unique<Material>(read.shader, read.name);
+    if (document.is_object() && document.contains("renderQueue")) {
+        material->SetRenderQueue(read.renderQueue);
     }
-    for (auto it = document.begin(); it != document.end(); ++it) {
-        const std::string& key = it.key();
-        const Json& value = it.value();
-        if (key == "shader") {
-            continue;
-        }
-        if (key == "name") {
-            if (!value.is_string()) {
-                error = fmt::format("/name: expected a string, got {}", JsonTypeName(value));
-                return nullptr;
-            }
-            material->SetName(value.get<std::string>());
-        } else if (key == "renderQueue") {
-            if (!value.is_number_integer()) {
-                error = fmt::format("/renderQueue: expected an integer, got {}", JsonTypeName(value));
-                return nullptr;
-            }
-            material->SetRenderQueue(value.get<int>());
-        } else if (key == "properties") {
-            if (!value.is_object()) {
-                error = fmt::format("/properties: expected an object, got {}", JsonTypeName(value));
-                return nullptr;
-            }
-            for (auto property = value.begin(); property != value.end(); ++property) {
+    if (auto properties = document.is_object() ? document.find("properties") : document.end();
+        document.is_object() && properties != document.end()) {
+        if (!properties->is_object()) {
+            errors.push_back(JsonPath::Describe(
+                file, "/properties", "expected an object, got " + JsonFieldReader::Describe(*properties)));
+        } else {
+            for (auto property = properties->begin(); property != properties->end(); ++property) {
                 Vector4 parsed{0.0f};
                 std::string problem;
-                if (!ReadProperty(property.value(), parsed, problem)) {
-                    error = fmt::format("/properties/{}: {}", property.key(), problem);
-                    return nullptr;
+                if (ReadProperty(property.value(), parsed, problem)) {
+                    material->SetVector(property.key(), parsed);
+                } else {
+                    errors.push_back(
+                        JsonPath::Describe(file, JsonPath::Member("/properties", property.key()), problem));
                 }
-                material->SetVector(property.key(), parsed);
             }
-        } else {
-            error = fmt::format("/{}: unknown member (allowed: name, shader, renderQueue, properties)", key);
-            return nullptr;
         }
+    }
+    if (!errors.empty()) {
+        error.clear();
+        for (const std::string& line : errors) {
+            error += (error.empty() ? "" : "\n") + line;
+        }
+        return nullptr;
     }
     return material;
 }
 
 void Material::RegisterAssetKind() {
-    AssetKinds::Register<Material>([](const Json& document, std::string& error) -> std::unique_ptr<Object> {
-        return FromJson(document, error);
-    });
+    AssetKinds::Register<Material>(
+        [](const Json& document, std::string_view file, std::string& error) -> std::unique_ptr<Object> {
+            return FromJson(document, file, error);
+        });
 }
 
 namespace {

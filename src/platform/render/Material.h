@@ -41,9 +41,11 @@ public:
     // A new material with the same shader, queue and values; its name is the source's.
     static std::unique_ptr<Material> CopyOf(const Material& source);
 
-    // From an asset file: {"shader": "Lit", "renderQueue": 2000, "properties": {"_BaseColor":
-    // [1, 0, 0, 1], "_Dissolve": 0.5}}; null with `error` naming the member (a JSON pointer).
-    static std::unique_ptr<Material> FromJson(const Json& document, std::string& error);
+    // From an asset file: {"name": "Road", "shader": "Lit", "renderQueue": 2000, "properties":
+    // {"_BaseColor": [1, 0, 0, 1], "_Dissolve": 0.5}}, read by the field reader like every designer
+    // file; null with `error` naming `file` and the member (a JSON pointer). Unknown members warn.
+    static std::unique_ptr<Material> FromJson(const Json& document, std::string_view file,
+                                              std::string& error);
     // Lets Ref<Material> fields read {"asset": "materials/Road.json"}; done once at start-up.
     static void RegisterAssetKind();
 

@@ -142,7 +142,7 @@ TEST_P(MaterialJson, LoadsOrNamesTheMember) {
     const auto document = Platform::JsonParse(GetParam().text, parseError);
     ASSERT_TRUE(document) << parseError;
     std::string error;
-    const auto material = Material::FromJson(*document, error);
+    const auto material = Material::FromJson(*document, "test.json", error);
     if (std::string_view(GetParam().error).empty()) {
         ASSERT_NE(material, nullptr) << error;
     } else {
@@ -159,7 +159,19 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{R"({"properties": {"_BaseColor": [1, "red", 0]}})", "/properties/_BaseColor: element 1"},
         JsonCase{R"({"properties": {"_BaseColor": [1, 0, 0, 1, 1]}})", "/properties/_BaseColor"},
         JsonCase{R"({"properties": []})", "/properties"},
-        JsonCase{R"({"colour": [1, 0, 0]})", "/colour: unknown member"}));
+        JsonCase{R"({"shader": 3.5})", "test.json: /shader: expected an integer, got 3.5"}));
+
+TEST(MaterialJsonValues, AnUnknownMemberIsAWarningWithTheFileAndThePathLikeInEveryOtherFile) {
+    std::string error;
+    const auto document = Platform::JsonParse(R"({"shader": "Lit", "colour": [1, 0, 0]})", error);
+    ASSERT_TRUE(document) << error;
+    Testing::LogCapture log;
+    const auto material = Material::FromJson(*document, "materials/Road.json", error);
+    ASSERT_NE(material, nullptr) << error;
+    EXPECT_TRUE(
+        log.Contains("materials/Road.json: /colour: unknown member, ignored (no field has this name)"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
 
 TEST(MaterialJsonValues, ShaderSetsTheQueueAndThreeNumbersAreAnOpaqueColour) {
     std::string error;
@@ -167,7 +179,7 @@ TEST(MaterialJsonValues, ShaderSetsTheQueueAndThreeNumbersAreAnOpaqueColour) {
         R"({"shader": "Transparent", "name": "Glass", "properties": {"_BaseColor": [0.2, 0.4, 0.6], "_Dissolve": 0.25}})",
         error);
     ASSERT_TRUE(document) << error;
-    const auto material = Material::FromJson(*document, error);
+    const auto material = Material::FromJson(*document, "test.json", error);
     ASSERT_NE(material, nullptr) << error;
     EXPECT_EQ(material->Name(), "Glass");
     EXPECT_EQ(material->RenderQueue(), Material::TransparentQueue);
