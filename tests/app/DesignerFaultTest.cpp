@@ -193,6 +193,45 @@ const Fault Faults[] = {
      "build.json: /scenes: expected a non-empty list of scenes"},
 };
 
+// One rule for members no field reads, in every kind of designer file: a warning with the file, the
+// path and the likely name, and the game starts.
+TEST_F(DesignerFaultTest, UnknownMembersWarnOnceInEveryKindOfFileAndTheGameStarts) {
+    struct Stray {
+        Fault where;
+        const char* warning;
+    };
+    const Stray strays[] = {
+        {{"scene", "scenes/Main.json", [](Json& d) { d["objects"][0]["components"][0]["_levles"] = 1; }, ""},
+         "scenes/Main.json: /objects/0/components/0/_levles: unknown member, ignored (did you mean "
+         "'_levels'?)"},
+        {{"template", "templates/Truck.json", [](Json& d) { Component(d, "Rigidbody")["_masss"] = 1; }, ""},
+         "templates/Truck.json: /objects/0/components/0/_masss: unknown member, ignored (did you mean "
+         "'_mass'?)"},
+        {{"settings", "settings.json",
+          [](Json& d) {
+              Set(d, {"_truckSettings", "_movement", "_sped1"}, 1);
+          },
+          ""},
+         "settings.json: /_truckSettings/_movement/_sped1: unknown member, ignored (did you mean "
+         "'_speed1'?)"},
+        {{"physics", "physics.json", [](Json& d) { d["gravty"] = 1; }, ""},
+         "physics.json: /gravty: unknown member, ignored (did you mean 'gravity'?)"},
+        {{"material", "materials/Sky.json", [](Json& d) { d["shadr"] = 1; }, ""},
+         "materials/Sky.json: /shadr: unknown member, ignored (did you mean 'shader'?)"},
+        {{"build list", "build.json", [](Json& d) { d["scenes"][0]["pth"] = 1; }, ""},
+         "build.json: /scenes/0/pth: unknown member, ignored (did you mean 'path'?)"},
+    };
+    for (const Stray& stray : strays) {
+        Plant(stray.where);
+    }
+    bool started = false;
+    const std::string told = Start(Fault{"all", "", {}, ""}, started);
+    EXPECT_TRUE(started) << told;
+    for (const Stray& stray : strays) {
+        EXPECT_EQ(Occurrences(told, stray.warning), 1u) << stray.where.name << ", told:\n" << told;
+    }
+}
+
 std::string FaultName(const ::testing::TestParamInfo<Fault>& fault) {
     return fault.param.name;
 }
