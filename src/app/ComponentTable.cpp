@@ -5,6 +5,7 @@
 #include "core/CoreComponents.h"
 #include "core/FlowComponents.h"
 #include "core/MainSceneLauncher.h"
+#include "finish/FinishComponents.h"
 #include "horde/HordeComponents.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -49,6 +50,7 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     RegisterRoadComponents(registry);
     RegisterTruckComponents(registry);
     RegisterHordeComponents(registry);
+    RegisterFinishComponents(registry);
     RegisterFlowComponents(registry);
     RegisterCameraComponents(registry);
     registry.Register<MainSceneLauncher>("MainSceneLauncher");

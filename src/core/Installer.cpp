@@ -11,15 +11,19 @@
 #include "core/TruckExplodeCommand.h"
 #include "core/UserDataService.h"
 #include "core/WinCommand.h"
+#include "finish/PizzaService.h"
 #include "horde/HordeService.h"
 #include "horde/ZombieView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/LineRenderer.h"
 #include "road/ChunkView.h"
 #include "road/LevelController.h"
 #include "road/RandomLevelController.h"
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
+#include "truck/DriftService.h"
+#include "truck/DriftView.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
 #include "ui/GameView.h"
@@ -43,6 +47,7 @@ void Single(Container& container) {
 constexpr void (*SingleServices[])(Container&) = {
     &Single<GameViewModel>,          &Single<Services::UserDataService>, &Single<Services::StatService>,
     &Single<Services::TimerService>, &Single<Services::RoadService>,     &Single<Services::TruckService>,
+    &Single<Services::DriftService>, &Single<Services::PizzaService>,
 };
 
 // Service components of the main scene: bound by their concrete class to that very instance.
@@ -107,6 +112,7 @@ void Installer::InstallBindings(Container& container, Platform::Scene& mainScene
     container.BindTemplateFactory<LevelController>(instantiate);
     container.BindTemplateFactory<RandomLevelController>(instantiate);
     container.BindTemplateFactory<TruckView>(instantiate);
+    container.BindTemplateFactory<Platform::LineRenderer>(instantiate); // DriftView::Factory
 }
 
 } // namespace Quorvane

@@ -6,6 +6,8 @@
 #include "truck/CruiseControl.h"
 #include "truck/DestroyWhenTooFarFromTruck.h"
 #include "truck/DisableCarOnCollision.h"
+#include "truck/DriftController.h"
+#include "truck/DriftView.h"
 #include "truck/HeightLoseController.h"
 #include "truck/Joystick.h"
 #include "truck/Joystick2.h"
@@ -47,6 +49,8 @@ void RegisterTruckComponents(Platform::ComponentRegistry& registry) {
     registry.Register<Suspension>("Suspension");
     registry.Register<DestroyWhenTooFarFromTruck>("DestroyWhenTooFarFromTruck");
     registry.Register<TruckFollowController>("TruckFollowController");
+    registry.Register<DriftController>("DriftController");
+    registry.Register<DriftView>("DriftView");
 }
 
 } // namespace Quorvane

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-// `quorvane bake` on authoring files written here, over a copy of the shipped templates.
+// `quorvane bake` on authoring files written here, over a copy of the shipped templates and materials.
 
 namespace {
 namespace fs = std::filesystem;
@@ -21,6 +21,8 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::create_directories(assets);
         fs::copy(fs::path(QUORVANE_ASSETS_DIR) / "templates", assets / "templates",
+                 fs::copy_options::recursive);
+        fs::copy(fs::path(QUORVANE_ASSETS_DIR) / "materials", assets / "materials",
                  fs::copy_options::recursive);
         fs::create_directories(assets / "authoring");
         fs::create_directories(assets / "scenes");

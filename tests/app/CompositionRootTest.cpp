@@ -14,6 +14,8 @@
 #include "platform/core/Scene.h"
 #include "platform/di/Container.h"
 #include "road/RoadPathService.h"
+#include "truck/DriftService.h"
+#include "truck/DriftView.h"
 #include "truck/TruckService.h"
 #include "ui/GameView.h"
 
@@ -50,6 +52,9 @@ TEST_F(CompositionRootTest, TheShippedMainSceneInstallsEveryBinding) {
     // Single services: one shared instance, resolvable by their own class.
     EXPECT_EQ(&container.Resolve<GameViewModel>(), &container.Resolve<GameViewModel>());
     EXPECT_EQ(&container.Resolve<Services::StatService>(), &container.Resolve<Services::StatService>());
+    EXPECT_EQ(&container.Resolve<Services::PizzaService>(), &container.Resolve<Services::PizzaService>());
+    EXPECT_EQ(&container.Resolve<Services::DriftService>(), &container.Resolve<Services::DriftService>());
+    EXPECT_TRUE(container.HasBinding<DriftView::Factory>());
 
     // Scene services: bound to the main scene's very components and kept in SingleInstances.
     EXPECT_EQ(&container.Resolve<Services::LevelsService>(),
@@ -69,6 +74,7 @@ TEST_F(CompositionRootTest, TheShippedMainSceneInstallsEveryBinding) {
     EXPECT_NE(container.Resolve<Services::TruckService::Settings>().Template(), nullptr);
     EXPECT_EQ(container.Resolve<Services::HordeService::Settings>().MaxHordeSize(), 80);
     EXPECT_FLOAT_EQ(container.Resolve<Services::PizzaService::Settings>().ConnectDistance(), 0.4f);
+    EXPECT_NE(container.Resolve<Services::PizzaService::Settings>().Template(), nullptr);
     EXPECT_FLOAT_EQ(container.Resolve<ZombieView::Settings>().MinRadius(), 0.35f);
 }
 

@@ -406,8 +406,9 @@ bool AssetDatabase::ValidateFile(std::string_view path, std::string& error) {
 
 bool AssetDatabase::SaveObjects(std::string_view path, std::span<GameObject* const> roots,
                                 std::string& error) {
-    SceneWriter writer(Registry(),
-                       [this](const GameObject& object) { return std::string(TemplatePath(object)); });
+    SceneWriter writer(
+        Registry(), [this](const GameObject& object) { return std::string(TemplatePath(object)); },
+        [this](const Object& asset) { return std::string(AssetPathOf(asset)); });
     Json document;
     if (!writer.Write(roots, document, error)) {
         return false;

@@ -25,8 +25,9 @@ std::string_view FileTypeName(const ComponentRegistry& registry, const Component
 
 } // namespace
 
-SceneWriter::SceneWriter(const ComponentRegistry& registry, TemplatePathOf templatePathOf)
-    : _registry(registry), _templatePathOf(std::move(templatePathOf)) {}
+SceneWriter::SceneWriter(const ComponentRegistry& registry, TemplatePathOf templatePathOf,
+                         AssetPathOf assetPathOf)
+    : _registry(registry), _templatePathOf(std::move(templatePathOf)), _assetPathOf(std::move(assetPathOf)) {}
 
 void SceneWriter::Index(GameObject& object, const std::string& path) {
     _paths.emplace(&object, path);
@@ -51,7 +52,14 @@ Json SceneWriter::NameReference(const RefBase& ref, const RefType& type, bool re
         return Json(nullptr);
     };
     if (owner == nullptr) {
-        return fail("a reference to something that is neither an object nor a component");
+        if (const std::string asset =
+                target != nullptr && _assetPathOf ? _assetPathOf(*target) : std::string();
+            !asset.empty()) {
+            Json out = Json::object();
+            out["asset"] = asset;
+            return out;
+        }
+        return fail("a reference to something that is neither an object, a component nor a loaded asset");
     }
     Json out = Json::object();
     if (auto it = _paths.find(owner); it != _paths.end()) {

@@ -19,13 +19,17 @@ class Object;
 // members at their default values are left out, and a Ref becomes {"ref": "Root/Child"}, {"ref":
 // "#id"} when names along the path are not unique (the target then gets an "id"), or {"asset":
 // "templates/Name.json"} for a template root, each with "component" when the path alone would pick
-// another component. Used by the authoring tools.
+// another component; a loaded asset (a material) is written as {"asset": "materials/Name.json"}.
+// Used by the authoring tools.
 class SceneWriter {
 public:
     // The asset path of a template root, or empty for any other object.
     using TemplatePathOf = std::function<std::string(const GameObject& object)>;
+    // The path an asset object (a material) was loaded from, or empty for any other object.
+    using AssetPathOf = std::function<std::string(const Object& asset)>;
 
-    explicit SceneWriter(const ComponentRegistry& registry, TemplatePathOf templatePathOf = {});
+    explicit SceneWriter(const ComponentRegistry& registry, TemplatePathOf templatePathOf = {},
+                         AssetPathOf assetPathOf = {});
 
     // False with every problem in `error` when a component has no registered type name or a Ref
     // points at something the file cannot name.
@@ -39,6 +43,7 @@ private:
 
     const ComponentRegistry& _registry;
     TemplatePathOf _templatePathOf;
+    AssetPathOf _assetPathOf;
     std::vector<GameObject*> _roots;
     std::unordered_map<const GameObject*, std::string> _paths; // every object being written
     std::unordered_map<const GameObject*, std::string> _ids;   // those referred to by id

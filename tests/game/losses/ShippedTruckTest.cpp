@@ -2,15 +2,21 @@
 #include "core/GameViewModel.h"
 #include "core/LoseCommand.h"
 #include "core/TruckExplodeCommand.h"
+#include "core/UserDataService.h"
+#include "finish/FinishComponents.h"
+#include "finish/PizzaService.h"
 #include "game/truck/TruckScene.h"
 #include "horde/HordeComponents.h"
 #include "horde/HordeService.h"
 #include "horde/ZombieView.h"
 #include "platform/core/Time.h"
 #include "platform/json/Json.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/sdk/HapticSource.h"
 #include "truck/CenterOfMass.h"
+#include "truck/DriftService.h"
 #include "truck/HeightLoseController.h"
 #include "truck/LimitRotation.h"
 #include "truck/TruckCollisionDeathController.h"
@@ -69,6 +75,23 @@ protected:
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         registry.Register<Platform::ParticleSystem>("ParticleSystem");
         registry.Register<Platform::MeshRenderer>("MeshRenderer");
+        // The roof's pizza stack and the drift's haptics and skid marks.
+        registry.Register<Platform::HapticSource>("HapticSource");
+        registry.Register<Platform::LineRenderer>("LineRenderer");
+        Quorvane::RegisterFinishComponents(registry);
+        for (const char* file : {"templates/PizzaBox.json", "templates/effects/SkidMark.json"}) {
+            std::filesystem::create_directories(folder.File(file).parent_path());
+            std::filesystem::copy_file(std::filesystem::path(QUORVANE_ASSETS_DIR) / file, folder.File(file),
+                                       std::filesystem::copy_options::skip_existing);
+        }
+        container.BindInstance(userData);
+        container.BindInstance(pizzaSettings);
+        container.BindSingle<Quorvane::Services::PizzaService>();
+        container.BindSingle<Quorvane::Services::DriftService>();
+        container.BindTemplateFactory<Platform::LineRenderer>(
+            [](const GameObject& original, Platform::Transform* parent) -> GameObject& {
+                return Platform::Instantiate(original, parent);
+            });
         // Only bound: nothing here runs long enough to need the game flow behind them.
         GameObject& services = GameObject::Create("CameraServices");
         services.SetActive(false);
@@ -88,6 +111,8 @@ protected:
     GameObject& Child(const char* name) { return truck->GetTransform().Find(name)->GetGameObject(); }
 
     TruckView* truck = nullptr;
+    Quorvane::Services::UserDataService userData;
+    Quorvane::Services::PizzaService::Settings pizzaSettings;
     Quorvane::Services::HordeService::Settings hordeSettings;
     Quorvane::ZombieView::Settings zombieSettings;
     Testing::LogCapture log;
