@@ -109,6 +109,12 @@ void Set(Json& document, std::initializer_list<const char*> path, Json value) {
     *node = std::move(value);
 }
 
+void MisspellTheRoadSection(Json& settings) {
+    Json road = settings["_roadSettings"];
+    settings.erase("_roadSettings");
+    settings["_roadSetings"] = road;
+}
+
 const Fault Faults[] = {
     {"MassZero", "templates/Truck.json", [](Json& d) { Component(d, "Rigidbody")["_mass"] = 0; },
      "templates/Truck.json: /objects/0/components/0/_mass: expected a number greater than 0, got 0"},
@@ -156,21 +162,11 @@ const Fault Faults[] = {
      "settings.json: /_truckSettings/_template: expected the truck template, e.g. {\"asset\": "
      "\"templates/Truck.json\"}, got null"},
     // The typo is a warning with the likely name; what the section lacks then is the error.
-    {"SectionMisspelt", "settings.json",
-     [](Json& d) {
-         Json road = d["_roadSettings"];
-         d.erase("_roadSettings");
-         d["_roadSetings"] = road;
-     },
+    {"SectionMisspelt", "settings.json", MisspellTheRoadSection,
      "settings.json: /_roadSettings/_roadWidth: expected a number from 0.1 to 100, got 0 (the file does not "
      "set "
      "it)"},
-    {"SectionMisspeltWarning", "settings.json",
-     [](Json& d) {
-         Json road = d["_roadSettings"];
-         d.erase("_roadSettings");
-         d["_roadSetings"] = road;
-     },
+    {"SectionMisspeltWarning", "settings.json", MisspellTheRoadSection,
      "settings.json: /_roadSetings: unknown member, ignored (did you mean '_roadSettings'?)"},
     {"LevelNotInTheBuild", "scenes/Main.json",
      [](Json& d) { d["objects"][0]["components"][0]["_levels"].push_back("Level11"); },

@@ -168,10 +168,7 @@ bool AssetDatabase::LoadBuildList(std::string& error) {
         entries.push_back(std::move(entry));
     }
     if (!errors.empty()) {
-        error.clear();
-        for (const std::string& line : errors) {
-            error += (error.empty() ? "" : "\n") + line;
-        }
+        error = JsonPath::Lines(errors);
         return false;
     }
     _buildList = std::move(entries);

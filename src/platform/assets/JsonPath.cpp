@@ -37,4 +37,12 @@ std::string JsonPath::Describe(std::string_view file, std::string_view path, std
     return result;
 }
 
+std::string JsonPath::Lines(const std::vector<std::string>& messages) {
+    std::string text;
+    for (const std::string& message : messages) {
+        text += (text.empty() ? "" : "\n") + message;
+    }
+    return text;
+}
+
 } // namespace Platform

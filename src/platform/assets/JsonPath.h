@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -15,6 +16,8 @@ public:
     // "scenes/Level1.json: /objects/0/_delay: expected a number, got string"; the path part is left
     // out when it is empty.
     static std::string Describe(std::string_view file, std::string_view path, std::string_view problem);
+    // Several such messages, one a line.
+    static std::string Lines(const std::vector<std::string>& messages);
 };
 
 } // namespace Platform

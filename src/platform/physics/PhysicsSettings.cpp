@@ -167,10 +167,7 @@ std::optional<PhysicsSettings> PhysicsSettings::FromFile(const File& file, std::
         }
     }
     if (!errors.empty()) {
-        error.clear();
-        for (const std::string& line : errors) {
-            error += (error.empty() ? "" : "\n") + line;
-        }
+        error = JsonPath::Lines(errors);
         return std::nullopt;
     }
     return settings;

@@ -110,10 +110,7 @@ std::unique_ptr<Material> Material::FromJson(const Json& document, std::string_v
         }
     }
     if (!errors.empty()) {
-        error.clear();
-        for (const std::string& line : errors) {
-            error += (error.empty() ? "" : "\n") + line;
-        }
+        error = JsonPath::Lines(errors);
         return nullptr;
     }
     return material;
