@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "platform/assets/AssetDatabase.h"
 #include "platform/json/Json.h"
 #include "support/TestWorld.h"
 
@@ -188,6 +189,35 @@ const Fault Faults[] = {
     {"BuildListBroken", "build.json", [](Json& d) { d["scenes"] = Json::array(); },
      "build.json: /scenes: expected a non-empty list of scenes"},
 };
+
+// Every shipped scene and template loads with every rule holding and without a warning.
+TEST_F(DesignerFaultTest, EveryShippedSceneAndTemplateLoadsWithoutAWarning) {
+    CommandLine options;
+    options.headless = true;
+    options.dataDir = (root / "data").string();
+    Platform::ManualClock clock;
+    GameHost host(options, clock);
+    std::string error;
+    ASSERT_TRUE(host.Start(error)) << error;
+    Platform::AssetDatabase assets(QUORVANE_ASSETS_DIR);
+    Testing::LogCapture log;
+    std::size_t files = 0;
+    for (const char* folder : {"scenes", "templates"}) {
+        for (const fs::directory_entry& entry :
+             fs::recursive_directory_iterator(fs::path(QUORVANE_ASSETS_DIR) / folder)) {
+            if (entry.path().extension() != ".json") {
+                continue;
+            }
+            const std::string path = fs::relative(entry.path(), QUORVANE_ASSETS_DIR).generic_string();
+            EXPECT_TRUE(assets.ValidateFile(path, error)) << error;
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 30u);
+    for (const Testing::LogCapture::Line& line : log.Lines()) {
+        ADD_FAILURE() << line.message;
+    }
+}
 
 // One rule for members no field reads, in every kind of designer file: a warning with the file, the
 // path and the likely name, and the game starts.
