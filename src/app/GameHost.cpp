@@ -2,7 +2,6 @@
 
 #include "app/ComponentTable.h"
 #include "core/GameContext.h"
-#include "core/MainSceneLauncher.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -32,9 +31,9 @@ GameHost::~GameHost() {
 }
 
 bool GameHost::Start(std::string& error) {
+    // The engine started the session clean (SessionState); only the seed is this run's own.
     Platform::Random::SetSessionSeed(_options.seed.value_or(0));
     Platform::Random::InitState(Platform::Random::SessionSeed());
-    MainSceneLauncher::ResetSession();
     ComponentTable::RegisterAll(Platform::ComponentRegistry::Global());
 
     if (!_options.dataDir.empty()) {

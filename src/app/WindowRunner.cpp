@@ -21,15 +21,12 @@ WindowRunner::WindowRunner(const CommandLine& options)
 
 WindowRunner::WindowRunner(const CommandLine& options, Pacing pacing) : _options(options), _pacing(pacing) {}
 
-// The game goes before the keyboard is put back, and both before the window closes.
+// The game goes before the window closes; its engine ends the session (and the keyboard) with it.
 WindowRunner::~WindowRunner() {
     _player.reset();
     _input.reset();
     _graphics.reset();
     _host.reset();
-    if (_keyboardPresent) {
-        Platform::Keyboard::Reset();
-    }
 }
 
 int WindowRunner::Run() {
@@ -59,9 +56,6 @@ bool WindowRunner::Open(std::string& error) {
         error += " (try --headless)";
         return false;
     }
-    // A desktop window comes with a keyboard (Space brakes, F12 takes a screenshot).
-    Platform::Keyboard::SetPresent(true);
-    _keyboardPresent = true;
     const bool fixed = _pacing == Pacing::Fixed;
     if (!_window.SetVsync(!fixed) && !fixed) {
         _pacer.emplace(_window.RefreshRate());
@@ -69,6 +63,9 @@ bool WindowRunner::Open(std::string& error) {
 
     _host = std::make_unique<GameHost>(_options, fixed ? static_cast<Platform::Clock&>(_manualClock)
                                                        : static_cast<Platform::Clock&>(_systemClock));
+    // A desktop window comes with a keyboard (Space brakes, F12 takes a screenshot). After the host:
+    // its engine starts the session with none.
+    Platform::Keyboard::SetPresent(true);
     if (!_host->Start(error)) {
         return false;
     }

@@ -77,7 +77,6 @@ private:
     // Wall pacing without vsync.
     std::optional<FramePacer> _pacer;
     GlWindow _window;
-    bool _keyboardPresent = false;
     Platform::SystemClock _systemClock;
     Platform::ManualClock _manualClock;
     std::unique_ptr<GameHost> _host;

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SessionState.h"
 #include "ui/GameView.h"
 #include "util/Routines.h"
 
@@ -11,7 +12,9 @@ namespace Quorvane {
 
 namespace {
 bool g_active = false;
-}
+[[maybe_unused]] const bool g_sessionReset =
+    Platform::SessionState::Register("MainSceneLauncher", &MainSceneLauncher::ResetSession);
+} // namespace
 
 bool MainSceneLauncher::Active() {
     return g_active;

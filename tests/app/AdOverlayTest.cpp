@@ -19,11 +19,9 @@ class AdOverlayTest : public ::testing::Test {
 protected:
     AdOverlayTest() : folder(fs::temp_directory_path() / ("quorvane-ads-" + std::to_string(::getpid()))) {
         fs::create_directories(folder);
-        Platform::Screen::SetSize(720, 1280);
     }
     ~AdOverlayTest() override {
         world.GetEngine().RemoveModule(sdk);
-        Platform::Screen::Reset();
         fs::remove_all(folder);
     }
     void SetUp() override {

@@ -34,12 +34,8 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         options.headless = true;
         options.dataDir = data.string();
-        Platform::Input::Reset();
     }
-    ~ShippedScreensTest() override {
-        fs::remove_all(data);
-        Platform::Input::Reset();
-    }
+    ~ShippedScreensTest() override { fs::remove_all(data); }
 
     void SetUp() override {
         host.emplace(options, clock);

@@ -1,5 +1,6 @@
 #include "app/WindowInput.h"
 
+#include "platform/core/SessionState.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
@@ -54,17 +55,14 @@ SDL_Event Key(Uint32 type, SDL_Keycode key) {
 // A 360 x 640 point window on a 720 x 1280 pixel drawable (a high-density screen).
 class WindowInputTest : public ::testing::Test {
 protected:
+    // No engine here: the test starts and ends the session itself.
     WindowInputTest() {
-        Input::Reset();
+        Platform::SessionState::ResetAll();
         Platform::Keyboard::SetPresent(true);
         Platform::Screen::SetSize(720, 1280);
         input.SetWindowSize(360, 640);
     }
-    ~WindowInputTest() override {
-        Input::Reset();
-        Platform::Keyboard::Reset();
-        Platform::Screen::Reset();
-    }
+    ~WindowInputTest() override { Platform::SessionState::ResetAll(); }
 
     std::vector<Platform::PointerEvent> Pointers() {
         Input::BeginPointerFrame();

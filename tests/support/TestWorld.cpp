@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Random.h"
-
 namespace Testing {
 
-TestWorld::TestWorld(float frameTime) : _engine(&_clock), _frameTime(frameTime) { Platform::Random::InitState(0); }
+TestWorld::TestWorld(float frameTime) : _engine(&_clock), _frameTime(frameTime) {}
 
 TestWorld::~TestWorld() = default;
 
@@ -25,13 +23,15 @@ void TestWorld::RunFor(float seconds) {
 }
 
 LogCapture::LogCapture() {
-    _previous = Platform::Log::SetSink([this](Platform::LogLevel level, std::string_view message,
-                                              const Platform::Object* context) {
-        _lines.push_back(Line{level, std::string(message), context});
-    });
+    _previous = Platform::Log::SetSink(
+        [this](Platform::LogLevel level, std::string_view message, const Platform::Object* context) {
+            _lines.push_back(Line{level, std::string(message), context});
+        });
 }
 
-LogCapture::~LogCapture() { Platform::Log::SetSink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+    Platform::Log::SetSink(std::move(_previous));
+}
 
 std::size_t LogCapture::Count(Platform::LogLevel level) const {
     return static_cast<std::size_t>(

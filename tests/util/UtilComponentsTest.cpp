@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SessionState.h"
 #include "platform/input/Input.h"
 #include "support/TestWorld.h"
 #include "util/DisableIfReleaseBuild.h"
@@ -27,11 +28,9 @@ protected:
     EnableBy3Fingers& fingers = host.AddComponent<EnableBy3Fingers>();
 
     void SetUp() override {
-        Input::Reset();
         hidden.SetActive(false);
         fingers.SetObjects({&hidden});
     }
-    void TearDown() override { Input::Reset(); }
 
     static void Fingers(int count) {
         std::array<Touch, 4> touches{};
@@ -84,7 +83,7 @@ TEST_F(EnableBy3FingersTest, ShowsAgainEveryFrameWhileHeld) {
 }
 
 TEST(InputTest, FingersReportedOneByOneAgeEachFrame) {
-    Input::Reset();
+    Platform::SessionState::ResetAll(); // no engine here to start the session clean
     Input::BeginTouch(7, {1.0f, 2.0f});
     Input::BeginTouch(9, {3.0f, 4.0f});
     ASSERT_EQ(Input::TouchCount(), 2);
@@ -101,7 +100,7 @@ TEST(InputTest, FingersReportedOneByOneAgeEachFrame) {
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 9);
     EXPECT_THROW(Input::GetTouch(1), std::out_of_range);
-    Input::Reset();
+    Platform::SessionState::ResetAll();
 }
 
 // --- Objects switched on creation -----------------------------------------------------------

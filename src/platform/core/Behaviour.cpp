@@ -13,7 +13,7 @@ void Behaviour::SetEnabled(bool enabled) {
     }
     _enabled = enabled;
     Engine* engine = Engine::CurrentOrNull();
-    if (engine == nullptr || engine->IsWakingSuspended() || !GetGameObject().ActiveInHierarchy()) {
+    if (engine == nullptr || engine->IsWakingSuspended() || !GetGameObject().IsLiveInHierarchy()) {
         return;
     }
     if (enabled) {
@@ -23,10 +23,18 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && GetGameObject().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return _enabled && GetGameObject().ActiveInHierarchy();
+}
 
-RoutineId Behaviour::StartRoutine(Routine routine) { return Engine::Current().StartRoutine(*this, std::move(routine)); }
-void Behaviour::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(*this, id); }
-void Behaviour::StopAllRoutines() { Engine::Current().StopAllRoutines(*this); }
+RoutineId Behaviour::StartRoutine(Routine routine) {
+    return Engine::Current().StartRoutine(*this, std::move(routine));
+}
+void Behaviour::StopRoutine(RoutineId id) {
+    Engine::Current().StopRoutine(*this, id);
+}
+void Behaviour::StopAllRoutines() {
+    Engine::Current().StopAllRoutines(*this);
+}
 
 } // namespace Platform

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+
+#include <cstdint>
 
 namespace Platform {
 
@@ -38,8 +38,9 @@ private:
 
     bool _enabled = true;
     bool _started = false;
-    bool _registered = false;      // in the engine's update list (active and enabled)
-    std::size_t _updateIndex = 0;  // slot in that list
+    bool _registered = false;     // in the engine's update list (active and enabled)
+    std::size_t _updateIndex = 0; // slot in that list
+    std::uint64_t _lastWalk = 0;  // the last update walk that called it
     std::uint32_t _routineCount = 0;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Object.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Object.h"
 
 namespace Platform {
 
@@ -65,6 +65,7 @@ private:
     std::string_view _typeName;
     bool _awake = false;
     bool _destroying = false;
+    bool _destroyCalled = false; // OnDestroy ran (or runs): never twice
 };
 
 } // namespace Platform

@@ -1,13 +1,14 @@
 #include "platform/core/Engine.h"
 
-#include <algorithm>
-#include <cassert>
-#include <stdexcept>
-
+#include "platform/core/Check.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SessionState.h"
 #include "platform/core/Time.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace Platform {
 
@@ -17,14 +18,26 @@ Engine* g_current = nullptr;
 constexpr double TimeEpsilon = 1e-5;
 } // namespace
 
-Engine::Engine(Clock* clock) : _clock(clock) {
+namespace {
+Clock* ClaimTheOneEngine(Clock* clock) {
+    if (g_current != nullptr) {
+        throw std::logic_error(
+            "A second Platform::Engine was created while one is alive. Time, input, random numbers and "
+            "render settings are process-wide, so only one engine may live at a time: destroy the first "
+            "(its GameHost or TestWorld) before creating another");
+    }
+    return clock;
+}
+} // namespace
+
+Engine::Engine(Clock* clock) : _clock(ClaimTheOneEngine(clock)) {
     if (_clock == nullptr) {
         _ownedClock = std::make_unique<SystemClock>();
         _clock = _ownedClock.get();
     }
-    _previous = g_current;
     g_current = this;
-    Time::Current() = Time::State{};
+    // A new game session: nothing of the last one (clock, input, seed, fog) carries over.
+    SessionState::ResetAll();
     _startTime = _clock->Now();
     _lastNow = _startTime;
     _scenes.SetActiveScene(_scenes.CreateScene("Untitled"));
@@ -40,7 +53,9 @@ Engine::~Engine() {
             entry.handle.destroy();
         }
     }
-    g_current = _previous;
+    g_current = nullptr;
+    // Code that runs between sessions (tests without an engine) sees start-up values too.
+    SessionState::ResetAll();
 }
 
 Engine& Engine::Current() {
@@ -50,7 +65,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
 void Engine::AddModule(EngineModule& module) {
     if (std::find(_modules.begin(), _modules.end(), &module) == _modules.end()) {
@@ -58,7 +75,9 @@ void Engine::AddModule(EngineModule& module) {
     }
 }
 
-void Engine::RemoveModule(EngineModule& module) { std::erase(_modules, &module); }
+void Engine::RemoveModule(EngineModule& module) {
+    std::erase(_modules, &module);
+}
 
 // --- the frame ------------------------------------------------------------------------------
 
@@ -115,11 +134,14 @@ void Engine::RunFixedStep() {
 
 template <class Call>
 void Engine::ForEachStarted(Call&& call) {
-    // Behaviours enabled during the walk are appended and skipped until they have started;
-    // those that leave are nulled in place, so indices stay valid.
+    // Behaviours that leave during the walk are nulled in place, so indices stay valid; those
+    // enabled during it are appended and called if they have started. The walk number keeps a
+    // behaviour that is disabled and enabled again from being called twice.
+    const std::uint64_t walk = ++_walkCount;
     for (std::size_t i = 0; i < _behaviours.size(); ++i) {
         Behaviour* behaviour = _behaviours[i];
-        if (behaviour != nullptr && behaviour->_started) {
+        if (behaviour != nullptr && behaviour->_started && behaviour->_lastWalk != walk) {
+            behaviour->_lastWalk = walk;
             call(*behaviour);
         }
     }
@@ -171,16 +193,31 @@ void Engine::Compact() {
 }
 
 void Engine::SendApplicationPause(bool paused) {
-    // Every component of every live object hears it, active or not.
-    for (std::size_t i = 0; i < _objects.size(); ++i) {
-        GameObject& object = *_objects[i];
-        for (std::size_t c = 0; c < object._components.size(); ++c) {
-            Component& component = *object._components[c];
-            if (component._awake && !component._destroying) {
-                component.OnApplicationPause(paused);
+    // Every component of every object alive when it was sent hears it, active or not; objects made
+    // by a handler do not.
+    const SnapshotStack::Frame objects = _walks.Push(_objects, [](const auto& o) { return o->Handle(); });
+    for (std::size_t i = 0; i < objects.Size(); ++i) {
+        GameObject* object = objects.Resolve<GameObject>(i);
+        if (object == nullptr) {
+            continue;
+        }
+        const SnapshotStack::Frame components = SnapshotComponents(*object);
+        for (std::size_t c = 0; c < components.Size(); ++c) {
+            Component* component = components.Resolve<Component>(c);
+            if (component != nullptr && component->_awake && !component->_destroying) {
+                component->OnApplicationPause(paused);
             }
         }
     }
+}
+
+SnapshotStack::Frame Engine::SnapshotComponents(const GameObject& object) {
+    return _walks.Push(object._components, [](const auto& c) { return c->Handle(); });
+}
+
+SnapshotStack::Frame Engine::SnapshotChildren(const GameObject& object) {
+    return _walks.Push(object._transform->_children,
+                       [](const Transform* t) { return t->GetGameObject().Handle(); });
 }
 
 std::size_t Engine::ActiveBehaviourCount() const {
@@ -203,11 +240,15 @@ GameObject& Engine::CreateObject(std::string name, Scene* scene) {
     return result;
 }
 
-Engine::WakingSuspended::WakingSuspended() { ++Current()._wakingSuspended; }
-Engine::WakingSuspended::~WakingSuspended() { --Current()._wakingSuspended; }
+Engine::WakingSuspended::WakingSuspended() {
+    ++Current()._wakingSuspended;
+}
+Engine::WakingSuspended::~WakingSuspended() {
+    --Current()._wakingSuspended;
+}
 
 void Engine::Wake(GameObject& root) {
-    if (root.ActiveInHierarchy() && !IsWakingSuspended()) {
+    if (root.IsLiveInHierarchy() && !IsWakingSuspended()) {
         ActivateTree(root);
     }
 }
@@ -220,43 +261,59 @@ void Engine::AwakeComponent(Component& component) {
     component.Awake();
 }
 
+// Both walks take their snapshots before the first hook and re-check every entry before its call:
+// a hook may destroy, add, switch off or re-parent anything, this very object included. Waking and
+// enabling are idempotent, so a child visited twice (switched on by a hook, then by the walk) is
+// called once.
 void Engine::ActivateTree(GameObject& object) {
     if (!object.IsInLoadedScene()) {
         return;
     }
-    for (std::size_t i = 0; i < object._components.size(); ++i) {
-        if (!object.ActiveInHierarchy() || object._destroying) {
-            return; // a hook switched it off again or destroyed it
-        }
-        Component* component = object._components[i].get();
-        if (component->_destroying) {
+    const ObjectHandle self = object.Handle();
+    const auto stillLive = [&] { return Object::Resolve(self) != nullptr && object.IsLiveInHierarchy(); };
+    const SnapshotStack::Frame components = SnapshotComponents(object);
+    const SnapshotStack::Frame children = SnapshotChildren(object);
+    for (std::size_t i = 0; i < components.Size() && stillLive(); ++i) {
+        Component* component = components.Resolve<Component>(i);
+        if (component == nullptr || component->_destroying) {
             continue;
         }
         AwakeComponent(*component);
+        // Awake may have destroyed this component or switched its object off again.
+        component = components.Resolve<Component>(i);
+        if (component == nullptr || !stillLive()) {
+            continue;
+        }
         if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && behaviour->_enabled) {
             EnableBehaviour(*behaviour);
         }
     }
-    Transform& transform = *object._transform;
-    for (std::size_t i = 0; i < transform._children.size(); ++i) {
-        GameObject& child = transform._children[i]->GetGameObject();
-        if (child._activeSelf && !child._destroying) {
-            ActivateTree(child);
+    // A child a hook moved elsewhere still wakes wherever it is live now: re-parenting between two
+    // live parents wakes nothing by itself.
+    for (std::size_t i = 0; i < children.Size(); ++i) {
+        GameObject* child = children.Resolve<GameObject>(i);
+        if (child != nullptr && child->IsLiveInHierarchy()) {
+            ActivateTree(*child);
         }
     }
 }
 
 void Engine::DeactivateTree(GameObject& object) {
-    for (std::size_t i = 0; i < object._components.size(); ++i) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(object._components[i].get())) {
+    const ObjectHandle self = object.Handle();
+    // A hook may switch the object on again (SetActive(true) in OnDisable): then the rest stays on.
+    const auto stillOff = [&] { return Object::Resolve(self) != nullptr && !object.IsLiveInHierarchy(); };
+    const SnapshotStack::Frame components = SnapshotComponents(object);
+    const SnapshotStack::Frame children = SnapshotChildren(object);
+    for (std::size_t i = 0; i < components.Size() && stillOff(); ++i) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(components.Resolve<Component>(i))) {
             DisableBehaviour(*behaviour);
         }
     }
-    Transform& transform = *object._transform;
-    for (std::size_t i = 0; i < transform._children.size(); ++i) {
-        GameObject& child = transform._children[i]->GetGameObject();
-        if (child._activeSelf) {
-            DeactivateTree(child);
+    // Wherever a child is now, it goes off if it is no longer live there.
+    for (std::size_t i = 0; i < children.Size(); ++i) {
+        GameObject* child = children.Resolve<GameObject>(i);
+        if (child != nullptr && child->_activeSelf && !child->IsLiveInHierarchy()) {
+            DeactivateTree(*child);
         }
     }
 }
@@ -291,28 +348,63 @@ void Engine::Unregister(Behaviour& behaviour) {
         return;
     }
     behaviour._registered = false;
-    assert(_behaviours[behaviour._updateIndex] == &behaviour);
+    PLATFORM_CHECK(behaviour._updateIndex < _behaviours.size() &&
+                       _behaviours[behaviour._updateIndex] == &behaviour,
+                   "a behaviour's slot in the update list names another behaviour");
     _behaviours[behaviour._updateIndex] = nullptr;
     _behavioursDirty = true;
 }
 
 // --- destruction ----------------------------------------------------------------------------
 
-void Engine::Destroy(GameObject& object) { _destroyQueue.push_back(object.Handle()); }
-void Engine::Destroy(Component& component) { _destroyQueue.push_back(component.Handle()); }
+void Engine::Destroy(GameObject& object) {
+    _destroyQueue.push_back(object.Handle());
+}
+void Engine::Destroy(Component& component) {
+    _destroyQueue.push_back(component.Handle());
+}
 
 void Engine::DestroyImmediate(GameObject& object) {
     if (object._destroying) {
+        return; // already on its way (a hook of its own asked again)
+    }
+    if (const GameObject* dying = DyingDescendant(object)) {
+        // Freeing the tree now would free the object whose hook is running.
+        Log::ErrorFormat(
+            "DestroyImmediate('{}') was called while '{}' below it is being destroyed (from one of "
+            "its hooks); use Destroy, which takes effect at the end of the frame. Destroying it "
+            "then instead",
+            object.Name(), dying->Name());
+        Destroy(object);
         return;
     }
-    if (object.ActiveInHierarchy()) {
-        DeactivateTree(object);
-    }
+    const ObjectHandle self = object.Handle();
+    // From here the tree reads as not live: OnDisable hooks cannot enable or wake anything in it.
+    // Every enabled behaviour below hears OnDisable, even in a tree that is already switched off
+    // (a hook destroys a sibling during the walk that switches them off).
+    object._destroying = true;
+    DeactivateTree(object);
+    PLATFORM_CHECK(Object::Resolve(self) != nullptr,
+                   "an object being destroyed was freed by its own OnDisable");
     DestroyTree(object);
+}
+
+const GameObject* Engine::DyingDescendant(const GameObject& object) {
+    for (const Transform* child : object._transform->_children) {
+        const GameObject& below = child->GetGameObject();
+        if (below._destroying) {
+            return &below;
+        }
+        if (const GameObject* found = DyingDescendant(below)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 void Engine::DestroyTree(GameObject& object) {
     object._destroying = true;
+    // No hook runs in this loop (coroutine frames may run destructors, which only add).
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         Component& component = *object._components[i];
         component._destroying = true;
@@ -321,15 +413,24 @@ void Engine::DestroyTree(GameObject& object) {
             StopAllRoutines(*behaviour);
         }
     }
-    for (std::size_t i = 0; i < object._components.size(); ++i) {
-        Component& component = *object._components[i];
-        if (component._awake) {
-            component.OnDestroy();
+    {
+        const SnapshotStack::Frame components = SnapshotComponents(object);
+        for (std::size_t i = 0; i < components.Size(); ++i) {
+            if (Component* component = components.Resolve<Component>(i)) {
+                CallOnDestroy(*component);
+            }
         }
     }
+    // Components added by an OnDestroy never woke; they go with the object.
+    for (const std::unique_ptr<Component>& component : object._components) {
+        component->_destroying = true;
+    }
+    // Children a hook moved away escape; children it added go too.
     Transform& transform = *object._transform;
     while (!transform._children.empty()) {
-        DestroyTree(transform._children.back()->GetGameObject());
+        GameObject& child = transform._children.back()->GetGameObject();
+        PLATFORM_CHECK(!child._destroying, "a child being destroyed was left under a parent being destroyed");
+        DestroyTree(child);
     }
     ReleaseObject(object);
 }
@@ -337,7 +438,8 @@ void Engine::DestroyTree(GameObject& object) {
 void Engine::ReleaseObject(GameObject& object) {
     object._transform->DetachFromParent();
     const std::size_t index = object._storeIndex;
-    assert(_objects[index].get() == &object);
+    PLATFORM_CHECK(index < _objects.size() && _objects[index].get() == &object,
+                   "an object's slot in the engine's store names another object");
     std::unique_ptr<GameObject> doomed = std::move(_objects[index]);
     if (index + 1 != _objects.size()) {
         _objects[index] = std::move(_objects.back());
@@ -356,15 +458,26 @@ void Engine::DestroyImmediate(Component& component) {
         Log::Error("A Transform cannot be destroyed on its own: destroy its GameObject instead", &object);
         return;
     }
+    const ObjectHandle self = component.Handle();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         DisableBehaviour(*behaviour);
+        if (Object::Resolve(self) == nullptr) {
+            return; // its OnDisable destroyed it (or its object)
+        }
         StopAllRoutines(*behaviour);
     }
     component._destroying = true;
-    if (component._awake) {
+    CallOnDestroy(component);
+    if (Object::Resolve(self) != nullptr) {
+        object.RemoveComponent(component); // unless its OnDestroy destroyed the whole object
+    }
+}
+
+void Engine::CallOnDestroy(Component& component) {
+    if (component._awake && !component._destroyCalled) {
+        component._destroyCalled = true;
         component.OnDestroy();
     }
-    object.RemoveComponent(component);
 }
 
 // --- routines -------------------------------------------------------------------------------
@@ -452,9 +565,8 @@ void Engine::StopAllRoutines(Behaviour& owner) {
 }
 
 std::size_t Engine::RunningRoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(_routines.begin(), _routines.end(), [](const RoutineEntry& e) {
-        return e.handle && !e.cancelled;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        _routines.begin(), _routines.end(), [](const RoutineEntry& e) { return e.handle && !e.cancelled; }));
 }
 
 bool Engine::IsReady(const RoutineWait& wait) const {
@@ -498,9 +610,15 @@ void Engine::ResumeRoutines() {
 // --- routine awaitables ---------------------------------------------------------------------
 
 namespace Detail {
-std::uint64_t CurrentFrame() { return Time::FrameCount(); }
-double CurrentGameTime() { return Time::TimeAsDouble(); }
-double CurrentRealTime() { return Time::RealtimeSinceStartupAsDouble(); }
+std::uint64_t CurrentFrame() {
+    return Time::FrameCount();
+}
+double CurrentGameTime() {
+    return Time::TimeAsDouble();
+}
+double CurrentRealTime() {
+    return Time::RealtimeSinceStartupAsDouble();
+}
 } // namespace Detail
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {

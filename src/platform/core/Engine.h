@@ -1,15 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "platform/core/Behaviour.h"
 #include "platform/core/Clock.h"
 #include "platform/core/EngineModule.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SnapshotStack.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -17,7 +18,9 @@ class GameObject;
 class Component;
 class Scene;
 
-// The world and its loop. One engine is current at a time; the static helpers below use it.
+// The world and its loop. Only one engine lives at a time (a second one throws std::logic_error):
+// time, input, random numbers and render settings are process-wide, and creating or destroying the
+// engine resets them all (SessionState). The static helpers below use the live engine.
 //
 // One Step is one frame:
 //   modules' BeginFrame (input) -> the oldest pending scene operation -> Start of new behaviours ->
@@ -25,6 +28,11 @@ class Scene;
 //   FixedUpdate, the modules' FixedStep: physics and its callbacks) -> every Update -> routines ->
 //   every LateUpdate -> deferred destroys -> modules' EndFrame (render).
 // A time scale of 0 runs no fixed step. Behaviours are called in the order they were enabled.
+//
+// Hooks may create, destroy, re-parent, switch on and off anything, from any hook: every walk over a
+// list that hooks can change (components, children, update lists, routines, destroys) walks a
+// snapshot or tolerates growth, so every object that remains gets each of its hooks once, in order.
+// What cannot be honoured is refused with an error that says what to do instead.
 class Engine {
 public:
     // With no clock the engine reads the system clock.
@@ -84,12 +92,16 @@ private:
     GameObject& CreateObject(std::string name, Scene* scene);
     void ActivateTree(GameObject& object);
     void DeactivateTree(GameObject& object);
+    SnapshotStack::Frame SnapshotComponents(const GameObject& object);
+    SnapshotStack::Frame SnapshotChildren(const GameObject& object);
     void AwakeComponent(Component& component);
     void EnableBehaviour(Behaviour& behaviour);
     void DisableBehaviour(Behaviour& behaviour);
     void Register(Behaviour& behaviour);
     void Unregister(Behaviour& behaviour);
     void DestroyTree(GameObject& object);
+    void CallOnDestroy(Component& component);
+    static const GameObject* DyingDescendant(const GameObject& object);
     void ReleaseObject(GameObject& object);
 
     RoutineId StartRoutine(Behaviour& owner, Routine routine);
@@ -118,6 +130,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Behaviour*> _behaviours; // in enable order; null where one left during a frame
     bool _behavioursDirty = false;
+    std::uint64_t _walkCount = 0;
+    SnapshotStack _walks;
     std::vector<ObjectHandle> _pendingStart;
     std::vector<ObjectHandle> _destroyQueue;
     std::vector<RoutineEntry> _routines;
@@ -126,14 +140,23 @@ private:
     std::vector<EngineModule*> _modules;
     int _wakingSuspended = 0;
     SceneManager _scenes;
-    Engine* _previous = nullptr;
 };
 
 // Shortcuts to the current engine.
-inline void Destroy(GameObject& object) { Engine::Current().Destroy(object); }
-inline void Destroy(Component& component) { Engine::Current().Destroy(component); }
-inline void DestroyImmediate(GameObject& object) { Engine::Current().DestroyImmediate(object); }
-inline void DestroyImmediate(Component& component) { Engine::Current().DestroyImmediate(component); }
-inline void DontDestroyOnLoad(GameObject& object) { Engine::Current().Scenes().DontDestroyOnLoad(object); }
+inline void Destroy(GameObject& object) {
+    Engine::Current().Destroy(object);
+}
+inline void Destroy(Component& component) {
+    Engine::Current().Destroy(component);
+}
+inline void DestroyImmediate(GameObject& object) {
+    Engine::Current().DestroyImmediate(object);
+}
+inline void DestroyImmediate(Component& component) {
+    Engine::Current().DestroyImmediate(component);
+}
+inline void DontDestroyOnLoad(GameObject& object) {
+    Engine::Current().Scenes().DontDestroyOnLoad(object);
+}
 
 } // namespace Platform

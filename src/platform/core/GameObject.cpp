@@ -1,10 +1,10 @@
 #include "platform/core/GameObject.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -37,7 +37,9 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
 }
 
-bool GameObject::IsInLoadedScene() const { return _scene != nullptr && _scene->IsLoaded(); }
+bool GameObject::IsInLoadedScene() const {
+    return _scene != nullptr && _scene->IsLoaded();
+}
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = _transform; t != nullptr; t = t->Parent()) {
@@ -48,15 +50,25 @@ bool GameObject::ActiveInHierarchy() const {
     return true;
 }
 
+bool GameObject::IsLiveInHierarchy() const {
+    for (const Transform* t = _transform; t != nullptr; t = t->Parent()) {
+        const GameObject& object = t->GetGameObject();
+        if (!object._activeSelf || object._destroying) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) {
         return;
     }
-    const bool wasActive = ActiveInHierarchy();
+    const bool wasActive = IsLiveInHierarchy();
     _activeSelf = active;
-    const bool isActive = ActiveInHierarchy();
+    const bool isActive = IsLiveInHierarchy();
     Engine* engine = Engine::CurrentOrNull();
-    if (wasActive == isActive || engine == nullptr || engine->IsWakingSuspended() || _destroying) {
+    if (wasActive == isActive || engine == nullptr || engine->IsWakingSuspended()) {
         return;
     }
     if (isActive) {
@@ -71,8 +83,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     added._gameObject = this;
     _components.push_back(std::move(component));
     Engine* engine = Engine::CurrentOrNull();
-    if (engine != nullptr && !engine->IsWakingSuspended() && ActiveInHierarchy() && !_destroying &&
-        IsInLoadedScene()) {
+    if (engine != nullptr && !engine->IsWakingSuspended() && IsLiveInHierarchy() && IsInLoadedScene()) {
         engine->AwakeComponent(added);
         if (auto* behaviour = dynamic_cast<Behaviour*>(&added); behaviour && behaviour->Enabled()) {
             engine->EnableBehaviour(*behaviour);

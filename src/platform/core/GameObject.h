@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/core/Transform.h"
 
 namespace Platform {
 
@@ -31,6 +31,9 @@ public:
 
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const;
+    // Active in the hierarchy and nothing on the way up is being destroyed: what the engine wakes
+    // and enables. A tree being destroyed reads as not live from its first OnDisable on.
+    bool IsLiveInHierarchy() const;
     // Activating wakes (Awake, OnEnable) every newly active component below, including children
     // that were never awake; deactivating calls OnDisable on each enabled behaviour below.
     void SetActive(bool active);

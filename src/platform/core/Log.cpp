@@ -52,6 +52,10 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
+bool Log::HasSink() {
+    return static_cast<bool>(CurrentSink());
+}
+
 void Log::WriteToStderr(LogLevel level, std::string_view message, const Object*) {
     if (level == LogLevel::Debug) {
         return;

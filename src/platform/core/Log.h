@@ -38,6 +38,7 @@ public:
     static void Write(LogLevel level, std::string_view message, const Object* context);
     // Returns the previous sink; an empty sink restores the default.
     static Sink SetSink(Sink sink);
+    static bool HasSink();
     static void WriteToStderr(LogLevel level, std::string_view message, const Object* context);
 };
 

@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/SessionState.h"
+
 #include <cmath>
 
 namespace Platform {
@@ -40,6 +42,12 @@ std::int32_t& SessionSeedStorage() {
     static std::int32_t seed = 0;
     return seed;
 }
+
+// A session that sets no seed plays as seed 0.
+[[maybe_unused]] const bool g_sessionReset = SessionState::Register("Random", [] {
+    SessionSeedStorage() = 0;
+    Random::InitState(0);
+});
 } // namespace
 
 void Random::InitState(std::int32_t seed) {

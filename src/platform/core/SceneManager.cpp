@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/Check.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,6 +10,21 @@
 #include <fmt/format.h>
 
 namespace Platform {
+
+namespace {
+// An object of the tree whose destroy is under way (its hook is running further up the stack).
+const GameObject* Dying(const GameObject& object) {
+    if (object.IsDestroying()) {
+        return &object;
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        if (const GameObject* found = Dying(child->GetGameObject())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+} // namespace
 
 SceneManager::SceneManager() {
     _owned.push_back(std::make_unique<Scene>("DontDestroyOnLoad", "", -1));
@@ -165,6 +181,28 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode, std::string& er
         return nullptr;
     }
     const BuildEntry& entry = _buildList[static_cast<std::size_t>(buildIndex)];
+    if (mode == LoadSceneMode::Single && _waking != nullptr) {
+        // Unloading would free the scene whose load is still under way further up the stack.
+        error =
+            fmt::format("Scene '{}' cannot replace the loaded scenes while scene '{}' is waking (the load "
+                        "came from an Awake, an OnEnable or a SceneLoaded handler); use LoadSceneAsync",
+                        entry.name, _waking->Name());
+        return nullptr;
+    }
+    if (mode == LoadSceneMode::Single) {
+        // Unloading would free the object whose OnDisable or OnDestroy asked for this load.
+        for (const Scene* loaded : _loaded) {
+            for (const GameObject* root : loaded->_roots) {
+                if (const GameObject* dying = Dying(*root)) {
+                    error =
+                        fmt::format("Scene '{}' cannot replace scene '{}' now: '{}' in it is being destroyed "
+                                    "(the load came from its hooks); use LoadSceneAsync",
+                                    entry.name, loaded->Name(), dying->Name());
+                    return nullptr;
+                }
+            }
+        }
+    }
     auto owned = std::make_unique<Scene>(entry.name, entry.path, buildIndex);
     Scene& scene = *owned;
     bool built = false;
@@ -193,22 +231,27 @@ Scene* SceneManager::LoadNow(int buildIndex, LoadSceneMode mode, std::string& er
         _active = &scene;
     }
     Engine& engine = Engine::Current();
-    // Wake the roots as they stand; objects created by Awake join the scene on their own.
-    const std::vector<GameObject*> roots = scene._roots;
-    for (GameObject* root : roots) {
-        if (Object::Resolve(root->Handle()) != nullptr) {
+    // Wake the roots as they stand; objects created by Awake join the scene on their own. Handles:
+    // an Awake may destroy a later root.
+    std::vector<ObjectHandle> roots;
+    roots.reserve(scene._roots.size());
+    for (const GameObject* root : scene._roots) {
+        roots.push_back(root->Handle());
+    }
+    Scene* const outer = _waking;
+    _waking = &scene;
+    for (const ObjectHandle handle : roots) {
+        if (auto* root = static_cast<GameObject*>(Object::Resolve(handle))) {
             engine.Wake(*root);
         }
     }
     SceneLoaded.Raise(scene);
+    _waking = outer;
     return &scene;
 }
 
 void SceneManager::UnloadNow(Scene& scene) {
-    Engine& engine = Engine::Current();
-    while (!scene._roots.empty()) {
-        engine.DestroyImmediate(*scene._roots.front());
-    }
+    DestroyRoots(scene);
     std::erase(_loaded, &scene);
     scene._loaded = false;
     if (_active == &scene) {
@@ -234,11 +277,19 @@ void SceneManager::Shutdown() {
     while (!_loaded.empty()) {
         UnloadNow(*_loaded.back());
     }
-    Engine& engine = Engine::Current();
-    while (!_dontDestroyOnLoad->_roots.empty()) {
-        engine.DestroyImmediate(*_dontDestroyOnLoad->_roots.front());
-    }
+    DestroyRoots(*_dontDestroyOnLoad);
     _active = nullptr;
+}
+
+void SceneManager::DestroyRoots(Scene& scene) {
+    // OnDestroy hooks may add roots to the scene: they go too.
+    Engine& engine = Engine::Current();
+    while (!scene._roots.empty()) {
+        const ObjectHandle root = scene._roots.front()->Handle();
+        engine.DestroyImmediate(*scene._roots.front());
+        PLATFORM_CHECK(Object::Resolve(root) == nullptr,
+                       "a scene was unloaded while one of its objects was being destroyed");
+    }
 }
 
 } // namespace Platform

@@ -54,7 +54,10 @@ public:
                                                    LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
-    // Loads at once (used at start-up and by tools). Null on failure, with `error` saying why.
+    // Loads at once (used at start-up and by tools). Null on failure, with `error` saying why. A
+    // single-mode load is refused while it would unload what a running hook stands on (from an
+    // Awake or OnEnable of a scene still waking, or while an object of a loaded scene is being
+    // destroyed): hooks use LoadSceneAsync.
     Scene* LoadScene(std::string_view name, LoadSceneMode mode, std::string& error);
 
     std::size_t SceneCount() const { return _loaded.size(); }
@@ -89,6 +92,7 @@ private:
 
     Scene* LoadNow(int buildIndex, LoadSceneMode mode, std::string& error);
     void UnloadNow(Scene& scene);
+    void DestroyRoots(Scene& scene);
     std::unique_ptr<Scene> Detach(Scene& scene);
     static std::shared_ptr<AsyncOperation> Failed(std::string error);
 
@@ -98,6 +102,7 @@ private:
     std::vector<Scene*> _loaded;
     Scene* _active = nullptr;
     Scene* _dontDestroyOnLoad = nullptr;
+    Scene* _waking = nullptr; // the scene whose load is waking its objects
     std::deque<Pending> _pending;
 };
 

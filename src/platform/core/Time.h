@@ -4,7 +4,8 @@
 
 namespace Platform {
 
-// Game time, real time and the time scale, as the engine last set them.
+// Game time, real time and the time scale, as the engine last set them. A new engine starts them
+// from zero (SessionState).
 class Time {
 public:
     // Seconds of game time since start-up; inside a fixed step, the fixed-step time.
@@ -40,6 +41,7 @@ private:
         bool inFixedStep = false;
     };
     static State& Current();
+    static const bool _sessionReset;
 };
 
 } // namespace Platform

@@ -1,11 +1,11 @@
 #include "platform/core/Transform.h"
 
-#include <algorithm>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -78,11 +78,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     GameObject& object = GetGameObject();
-    if (parent != nullptr && parent->IsChildOf(*this)) {
-        Log::ErrorFormat("Cannot parent '{}' under its own descendant '{}'", object.Name(), parent->GetGameObject().Name());
+    if (object.IsDestroying()) {
+        // Its destroy is under way and frees it wherever it is; moving it would move a dying tree.
+        Log::ErrorFormat("Cannot re-parent '{}' while it is being destroyed", object.Name());
         return;
     }
-    const bool wasActive = object.ActiveInHierarchy();
+    if (parent != nullptr && parent->IsChildOf(*this)) {
+        Log::ErrorFormat("Cannot parent '{}' under its own descendant '{}'", object.Name(),
+                         parent->GetGameObject().Name());
+        return;
+    }
+    const bool wasActive = object.IsLiveInHierarchy();
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
@@ -106,9 +112,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkDirty();
 
-    const bool isActive = object.ActiveInHierarchy();
+    const bool isActive = object.IsLiveInHierarchy();
     Engine* engine = Engine::CurrentOrNull();
-    if (engine != nullptr && wasActive != isActive && !engine->IsWakingSuspended() && !object.IsDestroying()) {
+    if (engine != nullptr && wasActive != isActive && !engine->IsWakingSuspended()) {
         if (isActive) {
             engine->ActivateTree(object);
         } else {
@@ -140,7 +146,9 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(INT32_MAX); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(INT32_MAX);
+}
 
 void Transform::SetLocalPosition(const Vector3& position) {
     _localPosition = position;
@@ -167,7 +175,9 @@ void Transform::MarkDirty() {
     }
 }
 
-std::uint64_t Transform::Version() const { return _version; }
+std::uint64_t Transform::Version() const {
+    return _version;
+}
 
 void Transform::UpdateWorld() const {
     if (!_dirty) {
@@ -190,9 +200,13 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
     return _localToWorld;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
-Vector3 Transform::Position() const { return Vector3(LocalToWorldMatrix()[3]); }
+Vector3 Transform::Position() const {
+    return Vector3(LocalToWorldMatrix()[3]);
+}
 
 Quaternion Transform::Rotation() const {
     UpdateWorld();
@@ -233,7 +247,9 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Vector3(LocalToWorldMatrix() * Vector4(local, 1.0f));
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return Rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return Rotation() * local;
+}
 
 Vector3 Transform::TransformVector(const Vector3& local) const {
     return Vector3(LocalToWorldMatrix() * Vector4(local, 0.0f));

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/SessionState.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -44,6 +46,8 @@ PointerState& Pointer() {
 bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
+
+[[maybe_unused]] const bool g_sessionReset = SessionState::Register("Input", &Input::Reset);
 
 Touch* Find(int fingerId) {
     auto& touches = State().touches;

@@ -1,6 +1,13 @@
 #include "platform/input/Keyboard.h"
 
+#include "platform/core/SessionState.h"
+
 namespace Platform {
+
+namespace {
+// The window says again that it has a keyboard once its session has started.
+[[maybe_unused]] const bool g_sessionReset = SessionState::Register("Keyboard", &Keyboard::Reset);
+} // namespace
 
 void Keyboard::SetPresent(bool present) {
     _present = present;

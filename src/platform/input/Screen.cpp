@@ -1,6 +1,7 @@
 #include "platform/input/Screen.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SessionState.h"
 
 namespace Platform {
 
@@ -14,6 +15,9 @@ ScreenSize& Current() {
     static ScreenSize size;
     return size;
 }
+
+// The window sets its size again once its session has started.
+[[maybe_unused]] const bool g_sessionReset = SessionState::Register("Screen", &Screen::Reset);
 } // namespace
 
 int Screen::Width() {

@@ -1,5 +1,7 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/core/SessionState.h"
+
 #include <cmath>
 
 namespace Platform {
@@ -9,6 +11,9 @@ RenderSettings::Values& Storage() {
     static RenderSettings::Values values;
     return values;
 }
+
+// The game's settings set the look again when its session starts.
+[[maybe_unused]] const bool g_sessionReset = SessionState::Register("RenderSettings", &RenderSettings::Reset);
 } // namespace
 
 RenderSettings::Values& RenderSettings::Current() {

@@ -1,6 +1,7 @@
 #include "platform/render/ShaderGlobals.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SessionState.h"
 
 #include <cstdint>
 #include <deque>
@@ -30,6 +31,10 @@ std::uint32_t HashName(std::string_view name) {
     }
     return hash;
 }
+
+// Values only: ids handed out stay valid for the whole process.
+[[maybe_unused]] const bool g_sessionReset =
+    SessionState::Register("ShaderGlobals", &ShaderGlobals::ResetValues);
 
 bool Valid(ShaderGlobals::Id id) {
     return id >= 0 && static_cast<std::size_t>(id) < Slots().size();

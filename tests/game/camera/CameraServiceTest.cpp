@@ -133,8 +133,6 @@ protected:
     Testing::CameraRig rig;
 
     void SetUp() override {
-        Platform::ShaderGlobals::ResetValues();
-        CameraController::SetCurrent(nullptr);
         Testing::ReadCameraSettings(cameraSettings, CameraSettings);
         ReadRecord(roadSettings, RoadSettings);
         ReadRecord(truckSettings, TruckSettings);

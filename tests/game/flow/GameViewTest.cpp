@@ -67,10 +67,6 @@ TEST(GameViewLaunchTest, AMissingSequenceIsReportedAndSkipped) {
 
 TEST_F(FlowTest, F12AsksForOneScreenshotNamedByTheDateWithoutAFolderSeparator) {
     using Platform::Keyboard;
-    struct KeyboardGuard {
-        ~KeyboardGuard() { Keyboard::Reset(); }
-    } guard;
-    Platform::ScreenCapture::TakeRequest();
     world.Step();
     Keyboard::SetPresent(true);
     Keyboard::KeyDown(Keyboard::Key::F12);

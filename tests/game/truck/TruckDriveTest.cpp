@@ -88,9 +88,6 @@ TEST_F(TruckDriveTest, BrakeStopsTheTruckAndHoldsIt) {
 
 TEST_F(TruckDriveTest, HoldingSpaceBrakesOnlyWithAKeyboardAndOnlyWhileHeld) {
     using Platform::Keyboard;
-    struct KeyboardGuard {
-        ~KeyboardGuard() { Keyboard::Reset(); }
-    } guard;
     ASSERT_TRUE(Load());
     TruckView& truck = Launch(GearsMode::Gears2);
     world.RunFor(1.0f);

@@ -70,7 +70,6 @@ protected:
         rect.SetAnchorMax(Vector2(0.5f));
         rect.SetAnchoredPosition(Vector2(7.0f, 7.0f));
     }
-    void TearDown() override { Platform::Screen::Reset(); }
 
     GameObject& Source(const Vector3& position) {
         GameObject& source = GameObject::Create("Zombie");

@@ -20,12 +20,33 @@ struct Marker : Behaviour {
     void OnDestroy() override { g_events.push_back(GetGameObject().Name() + ":OnDestroy"); }
 };
 
-// Builds each scene as one root named after the scene; "Broken" fails halfway.
+// Loads "Level2" at once from one of its hooks, as a hook must not.
+std::string g_hastyError;
+struct HastyLoader : Behaviour {
+    std::string hook;
+    Scene* loaded = nullptr;
+    void Awake() override { LoadFrom("Awake"); }
+    void OnDestroy() override { LoadFrom("OnDestroy"); }
+    void LoadFrom(const char* name) {
+        if (hook == name) {
+            loaded = Engine::Current().Scenes().LoadScene("Level2", LoadSceneMode::Single, g_hastyError);
+        }
+    }
+};
+HastyLoader* g_hasty = nullptr;
+
+// Builds each scene as one root named after the scene; "Broken" fails halfway; "Hasty" has a
+// HastyLoader on its root, loading from Awake, and a second root.
 class FakeBuilder final : public ISceneBuilder {
 public:
     bool BuildScene(const BuildEntry& entry, Scene& scene, std::string& error) override {
         GameObject& root = GameObject::Create(entry.name + "Root", &scene);
         root.AddComponent<Marker>();
+        if (entry.name == "Hasty") {
+            g_hasty = &root.AddComponent<HastyLoader>();
+            g_hasty->hook = "Awake";
+            GameObject::Create("Second", &scene).AddComponent<Marker>();
+        }
         if (entry.name == "Broken") {
             error = entry.path + ": /objects/0: unknown component type 'Nope'";
             return false;
@@ -42,7 +63,8 @@ protected:
         scenes.SetBuildList({{"Main", "scenes/Main.json"},
                              {"Level1", "scenes/Level1.json"},
                              {"Level2", "scenes/Level2.json"},
-                             {"Broken", "scenes/Broken.json"}});
+                             {"Broken", "scenes/Broken.json"},
+                             {"Hasty", "scenes/Hasty.json"}});
     }
     Testing::TestWorld world;
     SceneManager& scenes = world.GetEngine().Scenes();
@@ -125,6 +147,32 @@ TEST_F(SceneManagerTest, ActiveSceneReceivesNewObjects) {
     EXPECT_EQ(GameObject::Create("New").GetScene(), level);
     EXPECT_EQ(scenes.GetBuildIndex("Level2"), 2);
     EXPECT_EQ(scenes.GetBuildIndex("Missing"), -1);
+}
+
+TEST_F(SceneManagerTest, ASingleLoadAtOnceFromAHookIsRefusedWithWhatToDoInstead) {
+    // From an Awake while its own scene wakes: unloading would free the scene being loaded.
+    std::string error;
+    ASSERT_NE(scenes.LoadScene("Hasty", LoadSceneMode::Single, error), nullptr) << error;
+    EXPECT_EQ(g_hasty->loaded, nullptr);
+    EXPECT_NE(g_hastyError.find("while scene 'Hasty' is waking"), std::string::npos) << g_hastyError;
+    EXPECT_NE(g_hastyError.find("use LoadSceneAsync"), std::string::npos);
+    EXPECT_NE(std::find(g_events.begin(), g_events.end(), "Second:Awake"), g_events.end());
+
+    // From an OnDestroy: unloading would free the object whose hook is running.
+    g_hasty->hook = "OnDestroy";
+    g_hastyError.clear();
+    DestroyImmediate(g_hasty->GetGameObject());
+    ASSERT_NE(scenes.GetSceneByName("Hasty"), nullptr);
+    EXPECT_EQ(scenes.GetSceneByName("Level2"), nullptr);
+    EXPECT_NE(g_hastyError.find("'HastyRoot' in it is being destroyed (the load came from its hooks); use "
+                                "LoadSceneAsync"),
+              std::string::npos)
+        << g_hastyError;
+
+    scenes.LoadSceneAsync("Level2", LoadSceneMode::Single);
+    world.Step();
+    EXPECT_EQ(scenes.GetSceneByName("Hasty"), nullptr);
+    EXPECT_NE(scenes.GetSceneByName("Level2"), nullptr);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/input/Keyboard.h"
 
+#include "platform/core/SessionState.h"
+
 #include <gtest/gtest.h>
 
 namespace Platform {
@@ -8,7 +10,7 @@ namespace {
 class KeyboardTest : public testing::Test {
 protected:
     void SetUp() override { Keyboard::SetPresent(true); }
-    void TearDown() override { Keyboard::Reset(); }
+    void TearDown() override { SessionState::ResetAll(); } // no engine here to end the session
 };
 
 TEST_F(KeyboardTest, AKeyWentDownOnlyInTheFrameItWasPressedAndIsHeldUntilReleased) {

@@ -104,9 +104,7 @@ protected:
         if (!_gl.Ok()) {
             GTEST_SKIP() << "no OpenGL context on this machine: " << _gl.Error();
         }
-        Platform::RenderSettings::Reset();
         Platform::RenderSettings::Current().fog = false;
-        Platform::ShaderGlobals::ResetValues();
         std::string error;
         ASSERT_TRUE(_renderer.Initialise(error)) << error;
         _renderer.SetViewport(Width, Height);
@@ -127,11 +125,6 @@ protected:
         _road = &road;
         _world.Step();
     }
-    void TearDown() override {
-        Platform::RenderSettings::Reset();
-        Platform::ShaderGlobals::ResetValues();
-    }
-
     void Draw() {
         _renderer.Render();
         _renderer.ReadPixels(_pixels);
@@ -762,7 +755,6 @@ TEST(GlUiRendererTest, DrawsTheCanvasOverTheFrameWithItsGroupOpacity) {
     // A second frame of the same UI needs no bigger buffers.
     renderer.Draw(ui.BuildFrame(), Width, Height);
     EXPECT_EQ(renderer.BufferBytes(), bufferBytes);
-    Platform::Screen::Reset();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "UiTestScene.h"
+#include "platform/core/SessionState.h"
 
 namespace {
 
@@ -8,8 +9,9 @@ using Platform::PointerPhase;
 
 class PointerInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    // No engine here to start and end the session clean.
+    void SetUp() override { Platform::SessionState::ResetAll(); }
+    void TearDown() override { Platform::SessionState::ResetAll(); }
 
     static std::vector<PointerPhase> Phases() {
         std::vector<PointerPhase> phases;

@@ -402,8 +402,6 @@ TEST(UiRendererAllocationTest, SteadyFramesAllocateNothing) {
     {
         Testing::TestWorld world;
         Platform::UiInput ui;
-        Input::Reset();
-        Platform::Screen::Reset();
         world.GetEngine().AddModule(ui);
         UiRenderer renderer;
         GameObject& canvas = GameObject::Create("Canvas");
