@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 using namespace Platform;
@@ -152,6 +151,33 @@ TEST_F(RoutineTest, OwnerDestroyedFromInsideItsOwnRoutine) {
     world.Step(3);
     EXPECT_EQ(live, 0);
     EXPECT_EQ(world.GetEngine().RunningRoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineThatDestroysALaterOneAndStartsAnotherLeavesEachRunningOncePerFrame) {
+    GameObject& victimObject = GameObject::Create("Victim");
+    Host& victim = victimObject.AddComponent<Host>();
+    Host& other = GameObject::Create("Other").AddComponent<Host>();
+    auto ticker = [](std::vector<std::string>& l, const char* name) -> Routine {
+        while (true) {
+            l.emplace_back(name);
+            co_await NextFrame{};
+        }
+    };
+    auto killer = [&](std::vector<std::string>& l) -> Routine {
+        co_await NextFrame{};
+        l.emplace_back("killer");
+        DestroyImmediate(victimObject);
+        other.StartRoutine(ticker(l, "started"));
+    };
+    host.StartRoutine(killer(log));
+    victim.StartRoutine(ticker(log, "victim")); // after the killer in the list
+    other.StartRoutine(ticker(log, "other"));
+    log.clear();
+    world.Step(3);
+    // The victim's routine never resumes once destroyed; the new one ran up to its wait when it was
+    // started and resumes from the next frame, once a frame like the rest.
+    EXPECT_EQ(log, (std::vector<std::string>{"killer", "started", "other", "other", "started", "other",
+                                             "started"}));
 }
 
 TEST_F(RoutineTest, DeactivationDoesNotStopRoutinesButStopAllDoes) {
