@@ -1,6 +1,7 @@
 #include "app/BakeCommand.h"
 
 #include "app/ComponentTable.h"
+#include "finish/FinishRulerView.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Instantiate.h"
@@ -199,6 +200,18 @@ bool BakePaths(const std::string& file, Platform::Scene& scene, std::string& err
     return true;
 }
 
+// Lays every finish ruler's sectors out from its data.
+bool LayOutRulers(const std::string& file, Platform::Scene& scene, std::string& error) {
+    for (FinishRulerView* ruler : FindAll<FinishRulerView>(scene)) {
+        std::string problem;
+        if (!ruler->Layout(problem)) {
+            error = fmt::format("{}: {}", file, problem);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool PlaceContents(const std::string& file, const LevelController& level,
                    const std::vector<Content>& contents, std::string& error) {
     for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -275,7 +288,7 @@ bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
     if (!assets.BuildScene(Platform::BuildEntry{file, file}, scene, error)) {
         return false;
     }
-    if (!BakePaths(file, scene, error) || log.Failed(error)) {
+    if (!BakePaths(file, scene, error) || !LayOutRulers(file, scene, error) || log.Failed(error)) {
         return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();
@@ -338,7 +351,7 @@ bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
             path->SetRoad(&level.GetGameObject());
         }
     }
-    if (!BakePaths(file, scene, error) || log.Failed(error)) {
+    if (!BakePaths(file, scene, error) || !LayOutRulers(file, scene, error) || log.Failed(error)) {
         return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();

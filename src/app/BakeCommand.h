@@ -16,11 +16,12 @@ namespace Quorvane {
 // An authoring file (under authoring/, format in assets/authoring/README.md) is assembled into a
 // level scene: its objects are built, its LevelController lays the road out of chunk templates,
 // the listed contents go onto their chunks, the road path is sampled from the chunks' RoadAnchor
-// markers and the finish is put on the path's end; the result is written to the scene file the
-// authoring file names (scenes/<its name> by default).
+// markers, the finish is put on the path's end and every finish ruler's sectors are laid out; the
+// result is written to the scene file the authoring file names (scenes/<its name> by default).
 //
 // Any other file is a level scene: its road path is sampled again from its RoadAnchor markers
-// (in hierarchy order), its finish put on the path's end, and the file written back.
+// (in hierarchy order), its finish put on the path's end, its rulers laid out again, and the file
+// written back.
 class BakeCommand {
 public:
     BakeCommand(std::string assetsDir, std::vector<std::string> files)
