@@ -197,6 +197,38 @@ TEST(LevelContentTest, TheGamePlaysEveryLevelOfTheBuildListInItsOrder) {
     EXPECT_EQ(played, levels);
 }
 
+// Counts a level scene's standing zombies (those outside a pack) and its packs.
+void CountZombies(const nlohmann::json& object, bool inPack, int& standing, int& packs) {
+    bool pack = inPack;
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+        if (component["type"] == "HordePack") {
+            ++packs;
+            pack = true;
+        }
+        if (component["type"] == "ZombieView" && !inPack) {
+            ++standing;
+        }
+    }
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) {
+        CountZombies(child, pack, standing, packs);
+    }
+}
+
+TEST(LevelContentTest, EveryLevelFromTheSecondOnHasStandingZombiesAndAPack) {
+    const std::vector<std::string> levels = ShippedLevels();
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        std::ifstream file(std::string(QUORVANE_ASSETS_DIR) + "/scenes/" + levels[i] + ".json");
+        const nlohmann::json scene = nlohmann::json::parse(file);
+        int standing = 0;
+        int packs = 0;
+        for (const nlohmann::json& object : scene["objects"]) {
+            CountZombies(object, false, standing, packs);
+        }
+        EXPECT_GE(standing, 2) << levels[i];
+        EXPECT_GE(packs, 1) << levels[i];
+    }
+}
+
 // The game's own automatic player, steering through the joystick as a person does.
 TEST(LevelContentTest, TheAutomaticPlayerWinsEveryLevelInARow) {
     const std::vector<std::string> levels = ShippedLevels();
