@@ -2,6 +2,7 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "truck/BaitView.h"
+#include "truck/CarView.h"
 #include "truck/CenterOfMass.h"
 #include "truck/CruiseControl.h"
 #include "truck/DestroyWhenTooFarFromTruck.h"
@@ -17,6 +18,7 @@
 #include "truck/ShowWhenJoystickActivated.h"
 #include "truck/SteeringAngleView.h"
 #include "truck/Suspension.h"
+#include "truck/TrafficCarController.h"
 #include "truck/TruckCollisionDeathController.h"
 #include "truck/TruckController.h"
 #include "truck/TruckExplosionController.h"
@@ -51,6 +53,8 @@ void RegisterTruckComponents(Platform::ComponentRegistry& registry) {
     registry.Register<TruckFollowController>("TruckFollowController");
     registry.Register<DriftController>("DriftController");
     registry.Register<DriftView>("DriftView");
+    registry.Register<CarView>("CarView");
+    registry.Register<TrafficCarController>("TrafficCarController");
 }
 
 } // namespace Quorvane

@@ -137,8 +137,8 @@ void TruckView::Drive() {
     _truckSpeed = forwardSpeed;
 
     // A person at a keyboard brakes by holding Space.
-    const bool spaceBrake =
-        Platform::Keyboard::IsPresent() && Platform::Keyboard::IsHeld(Platform::Keyboard::Key::Space);
+    const bool spaceBrake = BrakesOnSpace() && Platform::Keyboard::IsPresent() &&
+                            Platform::Keyboard::IsHeld(Platform::Keyboard::Key::Space);
     const GearsModeType target = spaceBrake ? GearsModeType::Brake : _targetGears;
     float power = controller->Gears().Power(_speedStatus, target);
     if (target == GearsModeType::Neutral) {

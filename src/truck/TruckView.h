@@ -108,6 +108,8 @@ protected:
     void Awake() override;
     void FixedUpdate() override;
 
+    // Whether a person holding Space at a keyboard brakes this vehicle.
+    virtual bool BrakesOnSpace() const { return true; }
     // The drive step's parts, in the order FixedUpdate runs them.
     void UpdateGroundPercent();
     void UpdateSteering();

@@ -9,21 +9,7 @@ namespace {
 using namespace TruckTesting;
 using Quorvane::CruiseControl;
 
-constexpr int CarLayer = 3;
 constexpr int ObstacleLayer = 6;
-
-// The test truck with a cruise-control trigger from 1 m to 9 m ahead of its root, overlapping the
-// front of its own body; it looks for cars only.
-std::string TruckWithCruiseControl() {
-    std::string text = TruckTemplate();
-    const std::string cruise = fmt::format(
-        R"({{"name": "Cruise", "components": [
-            {{"type": "BoxCollider", "_isTrigger": true, "_size": [2, 1, 8], "_center": [0, 1.2, 5]}},
-            {{"type": "CruiseControl", "_layerMask": {}}}]}}, )",
-        1 << CarLayer);
-    text.insert(text.find(R"({"name": "WinEffect")"), cruise);
-    return text;
-}
 
 class CruiseControlTest : public TruckTest {
 protected:

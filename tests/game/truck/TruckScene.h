@@ -76,6 +76,21 @@ inline std::string TruckTemplate(float roadLane = 0.0f) {
                        fmt::format(wheel, "WheelRR", 0.9, -1.4));
 }
 
+inline constexpr int CarLayer = 3;
+
+// The test truck with a cruise-control trigger from `from` to `to` metres ahead of its root (by
+// default overlapping the front of its own body); it looks for cars only.
+inline std::string TruckWithCruiseControl(float from = 1.0f, float to = 9.0f) {
+    std::string text = TruckTemplate();
+    const std::string cruise = fmt::format(
+        R"({{"name": "Cruise", "components": [
+            {{"type": "BoxCollider", "_isTrigger": true, "_size": [2, 1, {}], "_center": [0, 1.2, {}]}},
+            {{"type": "CruiseControl", "_layerMask": {}}}]}}, )",
+        to - from, (from + to) * 0.5f, 1 << CarLayer);
+    text.insert(text.find(R"({"name": "WinEffect")"), cruise);
+    return text;
+}
+
 // Speed1 10 m/s, Speed2 20 m/s; forces in newtons for the 1000 kg truck.
 inline std::string TruckSettings(const std::string& spawnOffset = "[0, 0, 0]") {
     return fmt::format(R"({{
