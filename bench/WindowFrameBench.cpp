@@ -4,9 +4,12 @@
 #include "app/WindowRunner.h"
 #include "core/GameContext.h"
 #include "core/StatService.h"
+#include "horde/HordeService.h"
+#include "horde/ZombieView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/di/Container.h"
+#include "platform/di/ITemplateFactory.h"
 #include "platform/input/Input.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -140,8 +143,32 @@ private:
 // window through the window's own frame: events, the engine's frame (which draws the world), the
 // UI, and the buffer swap, which waits for the software renderer to finish. Frames step the fixed
 // frame time with no frame cap. Run it under an X server or SDL's offscreen driver, e.g.
-// scripts/bench (Xvfb with Mesa's software renderer). With `crowd` the level also holds the Crowd.
-void WindowFrames(benchmark::State& state, bool crowd) {
+// scripts/bench (Xvfb with Mesa's software renderer).
+enum class Load {
+    Level, // the level as it is
+    Crowd, // and the Crowd of box figures on screen
+    Horde, // and zombies from the game's own template: 80 joining the horde behind the truck, 40 standing
+           // ahead
+};
+
+// The horde benchmark's zombies: spawned by the truck, they join as standing zombies do.
+void SpawnHorde(Platform::Container& container) {
+    auto& settings = container.Resolve<Services::HordeService::Settings>();
+    auto& factory = container.Resolve<Platform::ITemplateFactory<ZombieView>>();
+    const Vector3 at = container.Resolve<Services::TruckService>().TruckPosition();
+    for (int i = 0; i < 80; ++i) {
+        ZombieView& joiner = factory.Create(*settings.Template());
+        joiner.GetTransform().SetPosition(
+            Vector3(static_cast<float>(i % 9) - 4.0f, 0.0f, at.z - 2.0f - 0.1f * static_cast<float>(i)));
+    }
+    for (int i = 0; i < 40; ++i) {
+        ZombieView& standing = factory.Create(*settings.Template());
+        standing.GetTransform().SetPosition(
+            Vector3(i % 2 == 0 ? -4.5f : 4.5f, 0.0f, at.z + 80.0f + 7.0f * static_cast<float>(i)));
+    }
+}
+
+void WindowFrames(benchmark::State& state, Load load) {
     Platform::Log::SetSink([](Platform::LogLevel, std::string_view, const Platform::Object*) {});
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvane-window-bench";
     std::filesystem::remove_all(data);
@@ -166,11 +193,14 @@ void WindowFrames(benchmark::State& state, bool crowd) {
     for (int i = 0; running && i < 60 * 60 && stats.LevelProgress() < 0.2f; ++i) {
         running = frame();
     }
-    if (crowd) {
+    if (load == Load::Crowd) {
         Platform::GameObject::Create("Crowd").AddComponent<Crowd>().Build(
             container.Resolve<Services::TruckService>(), container.Resolve<Services::RoadPathService>());
+    } else if (load == Load::Horde) {
+        SpawnHorde(container);
     }
-    for (int i = 0; running && i < 30; ++i) { // warm caches and buffers
+    // Warms caches and buffers; the horde spreads over its sections.
+    for (int i = 0; running && i < (load == Load::Horde ? 180 : 30); ++i) {
         running = frame();
     }
 
@@ -203,15 +233,23 @@ void WindowFrames(benchmark::State& state, bool crowd) {
     state.counters["allocs_per_frame"] =
         frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
     state.counters["progress"] = stats.LevelProgress();
+    if (load == Load::Horde) {
+        state.counters["horde_members"] = container.Resolve<Services::HordeService>().Count();
+    }
 }
 
 void BM_MidLevelWindowFrame(benchmark::State& state) {
-    WindowFrames(state, false);
+    WindowFrames(state, Load::Level);
 }
 BENCHMARK(BM_MidLevelWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(480);
 
 void BM_BusyCrowdWindowFrame(benchmark::State& state) {
-    WindowFrames(state, true);
+    WindowFrames(state, Load::Crowd);
 }
 BENCHMARK(BM_BusyCrowdWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(480);
+
+void BM_BusyHordeWindowFrame(benchmark::State& state) {
+    WindowFrames(state, Load::Horde);
+}
+BENCHMARK(BM_BusyHordeWindowFrame)->Unit(benchmark::kMillisecond)->Iterations(480);
 } // namespace
