@@ -5,14 +5,6 @@
 
 namespace Quorvane {
 
-void Joystick::OnEnable() {
-    _activated = true;
-}
-
-void Joystick::OnDisable() {
-    _activated = false;
-}
-
 void Joystick::OnPointerDown(const Platform::PointerEventData& eventData) {
     if (const TruckController* controller = Controller()) {
         _startPos = controller->RoadLane();

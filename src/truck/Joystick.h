@@ -9,7 +9,7 @@ namespace Quorvane {
 // leaves the target where the truck really is, so it stops turning there.
 class Joystick final : public JoystickBase {
 public:
-    Joystick() : JoystickBase("Joystick", 400.0f) {}
+    Joystick() : JoystickBase("Joystick", 400.0f, _activated) {}
 
     void OnPointerDown(const Platform::PointerEventData& eventData) override;
     void OnDrag(const Platform::PointerEventData& eventData) override;
@@ -18,8 +18,6 @@ public:
     static bool Activated() { return _activated; }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

@@ -16,14 +16,6 @@ void Joystick2::Fields(Platform::FieldVisitor& v) {
     v("_sensitivity", _sensitivity);
 }
 
-void Joystick2::OnEnable() {
-    _activated = true;
-}
-
-void Joystick2::OnDisable() {
-    _activated = false;
-}
-
 void Joystick2::OnDrag(const Platform::PointerEventData& eventData) {
     Touched();
     const float offset = eventData.position.x - _startX;

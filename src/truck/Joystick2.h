@@ -11,7 +11,7 @@ namespace Quorvane {
 // release the offset springs back to 0.
 class Joystick2 final : public JoystickBase {
 public:
-    Joystick2() : JoystickBase("Joystick2", 150.0f) {}
+    Joystick2() : JoystickBase("Joystick2", 150.0f, _activated) {}
 
     void Fields(Platform::FieldVisitor& v) override;
 
@@ -30,8 +30,6 @@ public:
     const SmoothValue& Offset() const { return _offset; }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
 private:

@@ -29,6 +29,14 @@ void JoystickBase::Awake() {
     }
 }
 
+void JoystickBase::OnEnable() {
+    _activated = true;
+}
+
+void JoystickBase::OnDisable() {
+    _activated = false;
+}
+
 void JoystickBase::OnPointerDown(const Platform::PointerEventData& eventData) {
     SetShown(true);
     _startX = eventData.position.x;

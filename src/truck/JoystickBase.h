@@ -45,10 +45,14 @@ public:
     void SetWidth(float width) { _width = width; }
 
 protected:
-    // `kind` names the control in its errors.
-    JoystickBase(std::string_view kind, float width) : _kind(kind), _width(width) {}
+    // `kind` names the control in its errors; `activated` is the flag every control of that kind
+    // shares: set when one is enabled, cleared when one is disabled.
+    JoystickBase(std::string_view kind, float width, bool& activated)
+        : _kind(kind), _activated(activated), _width(width) {}
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Null while there is no truck to steer.
     TruckController* Controller() const;
@@ -63,6 +67,7 @@ protected:
 
 private:
     std::string_view _kind;
+    bool& _activated;
     Platform::Ref<Platform::RectTransform> _body;
     Platform::Ref<Platform::RectTransform> _stick;
     Platform::Ref<Platform::CanvasGroup> _canvasGroup;
