@@ -43,6 +43,21 @@ void BaitView::Start() {
 }
 
 void BaitView::Update() {
+    Follow();
+}
+
+void BaitView::BeforePhysicsStep() {
+    // At a low frame rate several physics steps run between frame updates; from the second on, the
+    // truck has moved since the bait last did, and a bait left behind could end up beside or behind
+    // the hood and turn the truck off the road.
+    if (_stepsSinceFollow > 0 && IsActiveAndEnabled()) {
+        Follow();
+    }
+    ++_stepsSinceFollow;
+}
+
+void BaitView::Follow() {
+    _stepsSinceFollow = 0;
     const TruckController* controller = _controller.Get();
     const TruckView* truck = controller != nullptr ? controller->Truck() : nullptr;
     if (truck == nullptr || _frozen) {

@@ -32,6 +32,9 @@ public:
     void SetSplinePosition(float splinePos);
     // World position of the target.
     Platform::Vector3 Target() const;
+    // Called by the truck at the start of each physics step: follows the hood again if a physics
+    // step has moved the truck since the last follow (the frame update follows it once per frame).
+    void BeforePhysicsStep();
 
     TruckController* Controller() const;
     void SetController(TruckController* controller);
@@ -41,9 +44,12 @@ protected:
     void Update() override;
 
 private:
+    void Follow();
+
     Platform::Ref<Platform::Transform> _target;
     float _splinePosition = 0.0f;
     bool _frozen = false;
+    int _stepsSinceFollow = 0;
     Platform::Ref<TruckController> _controller;
 
     Services::RoadPathService* _roadPathService = nullptr;

@@ -75,6 +75,9 @@ void TruckView::CollectWheels() {
 }
 
 void TruckView::FixedUpdate() {
+    if (BaitView* bait = _bait.Get()) {
+        bait->BeforePhysicsStep();
+    }
     UpdateGroundPercent();
     UpdateSteering();
     Drive();

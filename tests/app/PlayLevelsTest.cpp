@@ -119,6 +119,32 @@ TEST_F(PlayLevelsTest, IdlePlayerLosesTheLevelsWithHazards) {
     }
 }
 
+// A slow frame rate only slows the game down: the truck that holds the straight first level at 60
+// frames a second holds it when many physics steps run between frames (from 0.2 s the steering bait
+// once fell behind the hood and the truck drove off the road), and past the longest accepted frame.
+TEST_F(PlayLevelsTest, IdlePlayerWinsTheStraightLevelAtAnyFrameTime) {
+    const char* const frameTimes[] = {"0.0166667", "0.05", "0.2", "0.5", "1"};
+    nlohmann::json pizzas;
+    for (const char* frameTime : frameTimes) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        int exitCode = -1;
+        const std::string output =
+            RunForOutput(std::string("--headless --autoplay=idle --levels 1 --frame-time ") + frameTime +
+                             " --data-dir " + data.string(),
+                         exitCode);
+        ASSERT_EQ(exitCode, 0) << frameTime << ": " << output;
+        const std::vector<nlohmann::json> runs = JsonLines(output);
+        ASSERT_EQ(runs.size(), 1u) << frameTime << ": " << output;
+        EXPECT_EQ(runs[0]["scene"], "Level1") << frameTime;
+        EXPECT_EQ(runs[0]["result"], "win") << frameTime << ": " << output;
+        if (pizzas.is_null()) {
+            pizzas = runs[0]["pizzas"];
+        }
+        EXPECT_EQ(runs[0]["pizzas"], pizzas) << frameTime << ": the same pickups as at 60 frames a second";
+    }
+}
+
 TEST_F(PlayLevelsTest, SameSeedGivesTheSameRun) {
     int first = -1;
     int second = -1;
