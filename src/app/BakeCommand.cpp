@@ -1,6 +1,7 @@
 #include "app/BakeCommand.h"
 
 #include "app/ComponentTable.h"
+#include "core/SettingsInstaller.h"
 #include "finish/FinishRulerView.h"
 #include "platform/assets/AssetDatabase.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -15,6 +16,7 @@
 #include "road/LevelController.h"
 #include "road/RandomLevelController.h"
 #include "road/RoadPathController.h"
+#include "truck/TrafficCarController.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -243,6 +245,33 @@ bool PlaceContents(const std::string& file, const LevelController& level,
     return true;
 }
 
+// Stands every traffic car on its lane of the road path: its start position and place across the
+// road are read from where the contents put it, then it is placed the way the game will drive it.
+bool PlaceTraffic(const std::string& file, Platform::AssetDatabase& assets, const Platform::Scene& scene,
+                  std::string& error) {
+    const std::vector<TrafficCarController*> cars = FindAll<TrafficCarController>(scene);
+    if (cars.empty()) {
+        return true;
+    }
+    // The road and truck widths say how far across the road a car's lane position reaches.
+    SettingsInstaller settings;
+    std::string problem;
+    if (!assets.LoadRecord("settings.json", settings, problem)) {
+        error = fmt::format("{}: the traffic cars need the road width from settings.json: {}", file, problem);
+        return false;
+    }
+    const float across = settings.RoadSettings().RoadWidth() - settings.TruckSettings().TruckWidth();
+    RoadPathController* path = FindAll<RoadPathController>(scene).front();
+    for (TrafficCarController* car : cars) {
+        if (car->PathController() == nullptr) {
+            car->SetPathController(path);
+        }
+        car->TakePlaceFromPosition(across);
+        car->PlaceOnPath(across);
+    }
+    return true;
+}
+
 } // namespace
 
 bool BakeCommand::IsAuthoringFile(std::string_view file) {
@@ -288,7 +317,8 @@ bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
     if (!assets.BuildScene(Platform::BuildEntry{file, file}, scene, error)) {
         return false;
     }
-    if (!BakePaths(file, scene, error) || !LayOutRulers(file, scene, error) || log.Failed(error)) {
+    if (!BakePaths(file, scene, error) || !LayOutRulers(file, scene, error) ||
+        !PlaceTraffic(file, assets, scene, error) || log.Failed(error)) {
         return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();
@@ -351,7 +381,8 @@ bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
             path->SetRoad(&level.GetGameObject());
         }
     }
-    if (!BakePaths(file, scene, error) || !LayOutRulers(file, scene, error) || log.Failed(error)) {
+    if (!BakePaths(file, scene, error) || !LayOutRulers(file, scene, error) ||
+        !PlaceTraffic(file, assets, scene, error) || log.Failed(error)) {
         return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();

@@ -32,6 +32,7 @@ public:
 
     void InstallBindings(Platform::Container& container);
     const Services::RoadService::Settings& RoadSettings() const { return _roadSettings; }
+    const Services::TruckService::Settings& TruckSettings() const { return _truckSettings; }
 
 private:
     Services::CameraService::Settings _cameraSettings;

@@ -169,6 +169,66 @@ TEST_F(BakeCommandTest, ASeededLevelFollowsItsSeedAndNotesAShortSection) {
     EXPECT_EQ(Read("scenes/Seeded.json"), first) << "the same seed gives the same level";
 }
 
+TEST_F(BakeCommandTest, TrafficCarsStandOnTheirLanesWhereTheContentsPutThem) {
+    const auto car = [](const char* templ, double x, double z) {
+        return json{{"chunk", 1},
+                    {"template", {{"asset", std::string("templates/") + templ + ".json"}}},
+                    {"position", {x, 0.0, z}},
+                    {"name", templ}};
+    };
+    const json file = Level(
+        {{"contents", json::array({car("TrafficCar", 3.0, 30.0), car("TrafficCarOncoming", -1.5, 10.0)})}});
+    Write("authoring/Traffic.json", file);
+    int exitCode = -1;
+    std::string output = Bake("authoring/Traffic.json", exitCode);
+    EXPECT_EQ(exitCode, 1) << "no settings, no road width";
+    EXPECT_NE(output.find("authoring/Traffic.json: the traffic cars need the road width from settings.json"),
+              std::string::npos)
+        << output;
+
+    fs::copy_file(fs::path(QUORVANE_ASSETS_DIR) / "settings.json", assets / "settings.json");
+    output = Bake("authoring/Traffic.json", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    const json scene = Read("scenes/Traffic.json");
+    const json& straight = scene["objects"][0]["children"][1];
+    const json& path = scene["objects"][1]["components"][0];
+    // Oncoming path positions count back from the far end, one step past the last sample.
+    const float oppositeZero = path["_distance"].get<float>() + path["_realStep"].get<float>();
+    struct Expected {
+        const char* name;
+        float z; // World z of the car: the straight starts at z = 40.
+        float x;
+        float startPosition;
+        float roadLane; // Across the 8 m road less the 2 m truck: 3 m is the edge lane.
+        float forwardZ;
+    };
+    for (const Expected& e :
+         {Expected{"TrafficCar", 70.0f, 3.0f, 70.0f, 1.0f, 1.0f},
+          Expected{"TrafficCarOncoming", 50.0f, -1.5f, oppositeZero - 50.0f, 0.5f, -1.0f}}) {
+        SCOPED_TRACE(e.name);
+        const json* placed = Child(straight, e.name);
+        ASSERT_NE(placed, nullptr);
+        const json& position = placed->at("transform")["position"];
+        EXPECT_NEAR(position[0].get<float>(), e.x, 1e-3f);
+        EXPECT_NEAR(position[1].get<float>(), 0.0f, 1e-3f) << "on the flat road's surface";
+        EXPECT_NEAR(40.0f + position[2].get<float>(), e.z, 1e-3f);
+        const json* controller = nullptr;
+        for (const json& component : placed->at("components")) {
+            if (component["type"] == "TrafficCarController") {
+                controller = &component;
+            }
+        }
+        ASSERT_NE(controller, nullptr);
+        EXPECT_NEAR(controller->at("_startPosition").get<float>(), e.startPosition, 1e-2f);
+        EXPECT_NEAR(controller->at("_roadLane").get<float>(), e.roadLane, 1e-3f);
+        EXPECT_EQ(controller->at("_pathController"), json({{"ref", "Path"}}));
+        // The rotation turns +z onto the lane's forward: a half turn about y for oncoming traffic.
+        const json rotation = placed->at("transform").value("rotation", json({0.0, 0.0, 0.0, 1.0}));
+        const float y = rotation[1].get<float>();
+        EXPECT_NEAR(1.0f - 2.0f * y * y, e.forwardZ, 1e-3f);
+    }
+}
+
 TEST_F(BakeCommandTest, BrokenAuthoringFilesAreErrorsThatSayWhatAndWhere) {
     const json content = {{"chunk", 9}, {"template", {{"asset", "templates/props/Barrier.json"}}}};
     json noLevel = Level(json::object());
