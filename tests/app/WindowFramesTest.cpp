@@ -95,6 +95,11 @@ bool WinColour(const Pixel& p) {
     return Near(p, 0.22f, 0.70f, 0.34f);
 }
 
+// Pizza-box cardboard, lit or in shade: brown, warmer than the road and far less yellow than the sign.
+bool Cardboard(const Pixel& p) {
+    return p.r > 0.4f && p.r > p.g + 0.1f && p.g > p.b + 0.08f && p.g - p.b < 0.35f;
+}
+
 struct Backend {
     const char* name;
     const char* prefix; // how the game is started
@@ -146,6 +151,9 @@ TEST_P(WindowFrames, StartMidRunAndWinFramesShowTheirScreens) {
              EXPECT_GT(image.Share(Sky, 0.0f, 0.35f), 0.3f) << "sky above the horizon";
              EXPECT_GT(image.Share(Road, 0.5f, 1.0f), 0.2f) << "road below the truck";
              EXPECT_LT(image.Share(StartColour) + image.Share(WinColour), 0.02f) << "no screen over the run";
+             // By mid-run the first level's pickups have put boxes on the roof, just above the truck's
+             // middle.
+             EXPECT_GT(image.Share(Cardboard, 0.4f, 0.52f), 0.002f) << "the pizza stack on the truck's roof";
          }},
         {"win.png",
          [](const Image& image) { EXPECT_GT(image.Share(WinColour), 0.1f) << "the win screen's colour"; }},
