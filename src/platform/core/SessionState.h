@@ -14,6 +14,7 @@ public:
     using Reset = void (*)();
 
     // Returns true, so that an owner can register from the initialiser of a namespace-scope constant.
+    // `name` is kept as given: a literal. A second registration under a name already taken is ignored.
     static bool Register(std::string_view name, Reset reset);
     static void ResetAll();
     // What is registered, in registration order (for tests and diagnostics).

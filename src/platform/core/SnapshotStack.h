@@ -51,8 +51,6 @@ public:
         return Frame(*this, base);
     }
 
-    std::size_t Capacity() const { return _handles.capacity(); }
-
 private:
     std::vector<ObjectHandle> _handles;
 };
