@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "road/Lane.h"
 #include "road/RoadPathService.h"
+#include "truck/CruiseControl.h"
 #include "truck/TruckView.h"
 
 #include <algorithm>
@@ -78,7 +79,10 @@ void AutoSteer::ScanAhead(float pathPosition) {
             const Platform::Vector3 to = lateral(k + SegmentSteps, lane) + Platform::Vector3(0, 0.6f, 0);
             const Platform::Vector3 span = to - from;
             const float length = Platform::Math::Magnitude(span);
-            if (length > 0.0f && physics->Raycast(from, span / length, hit, length, obstacles)) {
+            if (length > 0.0f &&
+                (physics->Raycast(from, span / length, hit, length, obstacles) ||
+                 (_slowMask != 0 && physics->Raycast(from, span / length, hit, length, _slowMask,
+                                                     Platform::PhysicsWorld::Triggers::Hit)))) {
                 _blocked[i] = true;
             }
         }
@@ -138,6 +142,10 @@ void AutoSteer::Frame(const TruckView* truck) {
     const float laneSpeed = _hasLast && dt > 0.0f ? (current - _lastLane) / dt : 0.0f;
     _lastLane = current;
     _hasLast = true;
+    // A lane where the cruise control would change down is as bad as a wall: the horde catches a
+    // slow truck.
+    const CruiseControl* cruise = truck->GetGameObject().GetComponentInChildren<CruiseControl>();
+    _slowMask = cruise != nullptr ? static_cast<std::uint32_t>(cruise->LayerMask()) : 0u;
     ScanAhead(truck->SplinePosition());
     _targetLane = ChooseLane(current);
 

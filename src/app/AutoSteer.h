@@ -3,6 +3,7 @@
 #include "platform/math/Math.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Platform {
 class PhysicsWorld;
@@ -16,8 +17,9 @@ class RoadPathService;
 }
 
 // The automatic player's hands: looks ahead along the road for anything that kills or drops the
-// truck, picks the clear lane nearest to where the truck is, and drags a finger across the screen
-// (the same pointer events a person makes) until the truck is on it.
+// truck or makes its cruise control change down (a slow truck is caught by the horde), picks the clear lane
+// nearest to where the truck is, and drags a finger across the screen (the same pointer events a person
+// makes) until the truck is on it.
 class AutoSteer {
 public:
     AutoSteer(Services::RoadPathService& road, float roadWidth);
@@ -43,6 +45,8 @@ private:
     Services::RoadPathService& _road;
     float _roadWidth;
     float _targetLane = 0.0f;
+    // Layers the truck's cruise control changes down for; triggers on them are looked for too.
+    std::uint32_t _slowMask = 0;
     bool _pressed = false;
     bool _hasLast = false;
     float _lastLane = 0.0f;

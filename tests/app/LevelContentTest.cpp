@@ -37,6 +37,9 @@ using Platform::Vector3;
 constexpr std::uint32_t GroundMask = 1u << 1;
 // Deadly obstacles sit on the Obstacle layer, designers' lose colliders on Default.
 constexpr std::uint32_t HazardMask = (1u << 0) | (1u << 6);
+// Mud is a trigger on the Car layer: the truck's cruise control changes down in it and the horde
+// catches the slow truck.
+constexpr std::uint32_t SlowMask = 1u << 3;
 // Road lanes -1, 0 and +1 put the truck's centre this far across: (road width 8 - truck width 2) / 2.
 constexpr float LaneSpacing = 3.0f;
 constexpr float GameSeconds = 150.0f;
@@ -68,7 +71,7 @@ std::vector<std::string> ShippedLevels() {
 }
 
 // What a careful player sees ahead: whether the truck fits along a lane between the path positions
-// `from` and `to`: ground under both sides of the truck and nothing in the way.
+// `from` and `to`: ground under both sides of the truck, nothing in the way and no mud.
 bool LaneClear(const Services::RoadPathService& path, float lane, float from, float to) {
     Platform::PhysicsWorld& physics = Platform::PhysicsWorld::Current();
     for (float s = from; s <= to; s += 1.0f) {
@@ -78,7 +81,10 @@ bool LaneClear(const Services::RoadPathService& path, float lane, float from, fl
             if (side != 0.0f && !physics.Raycast(above, Platform::Math::Down, 12.0f, GroundMask)) {
                 return false;
             }
-            if (physics.Raycast(above, Platform::Math::Down, 12.0f, HazardMask)) {
+            Platform::RaycastHit hit;
+            if (physics.Raycast(above, Platform::Math::Down, 12.0f, HazardMask) ||
+                physics.Raycast(above, Platform::Math::Down, hit, 12.0f, SlowMask,
+                                Platform::PhysicsWorld::Triggers::Hit)) {
                 return false;
             }
         }

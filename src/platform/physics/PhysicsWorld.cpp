@@ -151,7 +151,7 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 // --- queries and the step -------------------------------------------------------------------
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                           float maxDistance, std::uint32_t layerMask) {
+                           float maxDistance, std::uint32_t layerMask, Triggers triggers) {
     const float length = glm::length(direction);
     if (!(length > 1e-6f) || !(maxDistance > 0.0f) || glm::any(glm::isnan(origin)) ||
         !std::isfinite(length)) {
@@ -160,7 +160,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const float distance = std::min(maxDistance, MaxRayDistance);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction / length * distance);
-    _rayCallback->Reset(from, to, layerMask);
+    _rayCallback->Reset(from, to, layerMask, nullptr, triggers == Triggers::Hit);
     _bullet->Dynamics().rayTest(from, to, *_rayCallback);
     if (!_rayCallback->hasHit()) {
         return false;

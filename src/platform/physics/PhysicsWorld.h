@@ -63,10 +63,13 @@ public:
     const Vector3& Gravity() const { return _settings.Gravity(); }
     void SetGravity(const Vector3& gravity);
 
-    // The nearest solid collider on a layer of `layerMask` along the ray; triggers are ignored.
+    enum class Triggers { Ignore, Hit };
+
+    // The nearest solid collider on a layer of `layerMask` along the ray; triggers are ignored
+    // unless asked for.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance = std::numeric_limits<float>::infinity(),
-                 std::uint32_t layerMask = AllLayers);
+                 std::uint32_t layerMask = AllLayers, Triggers triggers = Triggers::Ignore);
     bool Raycast(const Vector3& origin, const Vector3& direction,
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  std::uint32_t layerMask = AllLayers);

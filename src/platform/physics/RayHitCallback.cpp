@@ -14,7 +14,7 @@ bool InMask(const Collider& collider, std::uint32_t mask) {
 } // namespace
 
 void RayHitCallback::Reset(const btVector3& from, const btVector3& to, std::uint32_t layerMask,
-                           const btCollisionObject* ignore) {
+                           const btCollisionObject* ignore, bool hitTriggers) {
     m_closestHitFraction = 1;
     m_collisionObject = nullptr;
     m_flags = 0;
@@ -22,6 +22,7 @@ void RayHitCallback::Reset(const btVector3& from, const btVector3& to, std::uint
     _to = to;
     _layerMask = layerMask;
     _ignore = ignore;
+    _hitTriggers = hitTriggers;
     _collider = nullptr;
 }
 
@@ -34,13 +35,13 @@ bool RayHitCallback::needsCollision(btBroadphaseProxy* proxy) const {
         return true; // its colliders are checked one by one as they are hit
     }
     const Collider* collider = PhysicsWorld::ColliderOf(object, -1);
-    return collider != nullptr && !collider->IsTrigger() && InMask(*collider, _layerMask);
+    return collider != nullptr && (_hitTriggers || !collider->IsTrigger()) && InMask(*collider, _layerMask);
 }
 
 btScalar RayHitCallback::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
     const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
     Collider* collider = PhysicsWorld::ColliderOf(result.m_collisionObject, child);
-    if (collider == nullptr || collider->IsTrigger() || !InMask(*collider, _layerMask)) {
+    if (collider == nullptr || (!_hitTriggers && collider->IsTrigger()) || !InMask(*collider, _layerMask)) {
         return m_closestHitFraction;
     }
     m_closestHitFraction = result.m_hitFraction;

@@ -8,12 +8,12 @@ namespace Platform {
 class Collider;
 
 // The nearest solid collider on a ray, reused for every cast so that casts allocate nothing.
-// Triggers, colliders outside the layer mask and one ignored object (a vehicle's own chassis) are
-// passed through; colliders of a compound body are tested one by one.
+// Triggers (unless asked for), colliders outside the layer mask and one ignored object (a vehicle's
+// own chassis) are passed through; colliders of a compound body are tested one by one.
 class RayHitCallback final : public btCollisionWorld::RayResultCallback {
 public:
     void Reset(const btVector3& from, const btVector3& to, std::uint32_t layerMask,
-               const btCollisionObject* ignore = nullptr);
+               const btCollisionObject* ignore = nullptr, bool hitTriggers = false);
 
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
@@ -29,6 +29,7 @@ private:
     btVector3 _normal{0, 0, 0};
     std::uint32_t _layerMask = 0;
     const btCollisionObject* _ignore = nullptr;
+    bool _hitTriggers = false;
     Collider* _collider = nullptr;
 };
 

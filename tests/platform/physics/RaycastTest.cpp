@@ -46,6 +46,7 @@ struct Ray {
     float maxDistance;
     const char* expected; // null: no hit
     float distance;
+    PhysicsWorld::Triggers triggers = PhysicsWorld::Triggers::Ignore;
 };
 
 class RaycastMasks : public RaycastTest, public testing::WithParamInterface<Ray> {};
@@ -53,7 +54,8 @@ class RaycastMasks : public RaycastTest, public testing::WithParamInterface<Ray>
 TEST_P(RaycastMasks, ReturnTheNearestSolidHitOnTheMaskedLayers) {
     const Ray ray = GetParam();
     RaycastHit hit;
-    const bool found = scene.physics.Raycast({0, 0, 0}, {0, 0, 2}, hit, ray.maxDistance, ray.mask);
+    const bool found =
+        scene.physics.Raycast({0, 0, 0}, {0, 0, 2}, hit, ray.maxDistance, ray.mask, ray.triggers);
     ASSERT_EQ(found, ray.expected != nullptr);
     if (found) {
         EXPECT_EQ(hit.collider->Name(), ray.expected);
@@ -63,12 +65,15 @@ TEST_P(RaycastMasks, ReturnTheNearestSolidHitOnTheMaskedLayers) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RaycastMasks,
-                         testing::Values(Ray{PhysicsWorld::AllLayers, 100, "BoxB",
-                                             4.5f}, // the trigger is ignored
-                                         Ray{MaskA, 100, "SphereA", 7.5f}, Ray{MaskB, 100, "BoxB", 4.5f},
-                                         Ray{MaskA, 7.4f, nullptr, 0}, Ray{0, 100, nullptr, 0},
-                                         Ray{~MaskA & ~MaskB, 100, nullptr, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RaycastMasks,
+    testing::Values(Ray{PhysicsWorld::AllLayers, 100, "BoxB", 4.5f}, // the trigger is ignored
+                    Ray{MaskA, 100, "SphereA", 7.5f}, Ray{MaskB, 100, "BoxB", 4.5f},
+                    Ray{MaskA, 7.4f, nullptr, 0}, Ray{0, 100, nullptr, 0},
+                    Ray{~MaskA & ~MaskB, 100, nullptr, 0},
+                    // Asked for, a trigger is hit like a solid, within the mask.
+                    Ray{PhysicsWorld::AllLayers, 100, "TriggerA", 1.5f, PhysicsWorld::Triggers::Hit},
+                    Ray{MaskB, 100, "BoxB", 4.5f, PhysicsWorld::Triggers::Hit}));
 
 TEST_F(RaycastTest, CompoundBodiesAreHitColliderByCollider) {
     RaycastHit hit;
