@@ -5,6 +5,7 @@
 #include "core/GameViewModel.h"
 #include "core/LevelsService.h"
 #include "core/StatService.h"
+#include "horde/HordeService.h"
 #include "platform/assets/SceneFileLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +21,7 @@
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
 #include "truck/TruckService.h"
+#include "truck/TruckView.h"
 
 #include <fmt/format.h>
 
@@ -69,6 +71,7 @@ bool AutoPlayer::Attach() {
     _levels = &container->Resolve<Services::LevelsService>();
     _stats = &container->Resolve<Services::StatService>();
     _truck = &container->Resolve<Services::TruckService>();
+    _horde = &container->Resolve<Services::HordeService>();
     if (_steer) {
         _hands.emplace(container->Resolve<Services::RoadPathService>(),
                        container->Resolve<Services::RoadService::Settings>().RoadWidth());
@@ -100,6 +103,7 @@ void AutoPlayer::Begin() {
     _level = _levels->VisibleCurrentLevel();
     _state = State::Running;
     _midrunSeen = false;
+    _leapSeen = false;
     _stateFrame = Platform::Time::FrameCount();
     if (_hands) {
         _hands->Aim(StartLane(Platform::Random::SessionSeed(), _finishedRuns));
@@ -124,6 +128,13 @@ bool AutoPlayer::Frame(std::string& error) {
     if (!_midrunSeen && _stats->LevelProgress() >= 0.5f) {
         _midrunSeen = true;
         Moment("midrun");
+    }
+    // The charge brakes the truck once the first zombies have landed on it.
+    const TruckView* truck = _truck->Truck();
+    if (!_leapSeen && _horde->Charging() && truck != nullptr &&
+        truck->TargetGears() == TruckView::GearsModeType::Brake) {
+        _leapSeen = true;
+        Moment("leap");
     }
     const double elapsed =
         static_cast<double>(frame - _stateFrame) * static_cast<double>(Platform::Time::UnscaledDeltaTime());

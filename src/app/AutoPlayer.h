@@ -16,6 +16,7 @@ namespace Quorvane {
 class GameContext;
 class GameViewModel;
 namespace Services {
+class HordeService;
 class LevelsService;
 class StatService;
 class TruckService;
@@ -36,7 +37,8 @@ public:
     AutoPlayer(GameContext& context, int runs, std::FILE* out, bool steer = true);
 
     // Called with "start", "win" or "lose" on the frame a screen's button is about to be tapped,
-    // and with "midrun" when a run passes half of its level.
+    // with "midrun" when a run passes half of its level, and with "leap" when the horde has leapt
+    // onto the truck and it brakes.
     // Where a person would tap the object at that path of a loaded scene: the screen position of its
     // rectangle's centre, when a tap there reaches it (it is shown and on top); none otherwise.
     static std::optional<Platform::Vector2> TapPoint(const char* path);
@@ -66,6 +68,7 @@ private:
     Services::LevelsService* _levels = nullptr;
     Services::StatService* _stats = nullptr;
     Services::TruckService* _truck = nullptr;
+    Services::HordeService* _horde = nullptr;
     bool _steer;
     std::optional<AutoSteer> _hands;
     int _runs;
@@ -82,6 +85,7 @@ private:
     int _framesInReach = 0;
     double _sincePress = 1e9; // seconds since the last tap
     bool _midrunSeen = false;
+    bool _leapSeen = false;
     std::function<void(std::string_view)> _onMoment;
     Platform::Subscription _levelStart;
     Platform::Subscription _win;

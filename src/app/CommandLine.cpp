@@ -57,10 +57,10 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--capture", capture,
                    "Window: write the last frame to this PNG file, stepping a fixed --frame-time per frame")
         ->check(NotEmpty);
-    app.add_option(
-           "--capture-dir", captureDir,
-           "Window with --autoplay: write start.png, midrun.png, win.png and lose.png into this folder, "
-           "stepping a fixed --frame-time per frame")
+    app.add_option("--capture-dir", captureDir,
+                   "Window with --autoplay: write start.png, midrun.png, leap.png, win.png and lose.png into "
+                   "this folder, "
+                   "stepping a fixed --frame-time per frame")
         ->check(NotEmpty);
     app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)")
         ->check(NotEmpty);

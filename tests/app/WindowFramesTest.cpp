@@ -191,6 +191,30 @@ TEST(WindowHordeFrames, MidRunOfALevelWithZombiesShowsTheHorde) {
     fs::remove_all(folder);
 }
 
+// The seventh level's mud slows a truck that never steers: under Xvfb the horde leaps onto it, and
+// as it brakes zombies ride it (green skin in the band of the screen where the truck is).
+TEST(WindowHordeFrames, ATruckCaughtInTheMudCarriesTheHorde) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is missing: run scripts/setup-deps";
+    std::random_device random;
+    const fs::path folder = fs::temp_directory_path() / ("quorvane-leap-frames-" + std::to_string(random()));
+    const std::string data = (folder / "data").string();
+    const std::string frames = (folder / "frames").string();
+    const Testing::CommandResult run = Testing::RunQuorvane(
+        "--autoplay=idle --levels 1 --level Level7 --data-dir '" + data + "' --capture-dir '" + frames + "'",
+        true,
+        std::string("env SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS=detect_leaks=0 ") +
+            "XDG_DATA_HOME='" + data + "' xvfb-run -a -s '-screen 0 1280x1280x24'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\"reason\":\"Slow\""), std::string::npos) << run.output;
+    const Image image(fs::path(frames) / "leap.png");
+    ASSERT_TRUE(image.Loaded()) << run.output;
+    EXPECT_GT(image.Share(Road, 0.5f, 1.0f), 0.2f) << "the road, not a screen";
+    const float riders = image.Share(ZombieSkin, 0.38f, 0.55f);
+    EXPECT_GT(riders, 0.005f) << "zombies on the truck"; // 0.015 when written
+    fs::remove_all(folder);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Displays, WindowFrames,
     testing::Values(Backend{"Offscreen", "SDL_VIDEODRIVER=offscreen", "env"},
