@@ -20,6 +20,8 @@
 #include "ui/ShowInterstitial.h"
 #include "ui/SpatialService.h"
 #include "ui/StartScreenView.h"
+#include "ui/TimeScaleView.h"
+#include "ui/TruckSpeedView.h"
 #include "ui/TutorialView.h"
 #include "ui/WinScreenView.h"
 #include "ui/ZombieAlarmView.h"
@@ -45,8 +47,11 @@ void RegisterFlowComponents(Platform::ComponentRegistry& registry) {
     registry.Register<LoseTimerView>("LoseTimerView");
     registry.Register<Services::SpatialService>("SpatialService");
     registry.Register<ZombieAlarmView>("ZombieAlarmView");
+    registry.Register<TruckSpeedView>("TruckSpeedView");
+    registry.Register<TimeScaleView>("TimeScaleView");
     Platform::StateBehaviourRegistry::Register<ScreenTween>("ScreenTween");
     RegisterScreenOperations(Platform::MethodRegistry::Global());
+    Platform::MethodRegistry::Global().Register<TimeScaleView>("SetScale", &TimeScaleView::SetScale);
 }
 
 } // namespace Quorvane

@@ -2,22 +2,32 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "truck/BaitView.h"
+#include "truck/BoostView.h"
 #include "truck/CarView.h"
 #include "truck/CenterOfMass.h"
 #include "truck/CruiseControl.h"
 #include "truck/DestroyWhenTooFarFromTruck.h"
 #include "truck/DisableCarOnCollision.h"
+#include "truck/Discarder.h"
+#include "truck/DissolveHideOnCollision.h"
 #include "truck/DriftController.h"
 #include "truck/DriftView.h"
+#include "truck/DropRotation.h"
+#include "truck/EnableParticleOnWheelColliderGrounded.h"
 #include "truck/HeightLoseController.h"
 #include "truck/Joystick.h"
 #include "truck/Joystick2.h"
 #include "truck/LimitRotation.h"
 #include "truck/LoseOnCollision.h"
 #include "truck/ModifyCenterOfMass.h"
+#include "truck/OverspeedView.h"
 #include "truck/ShowWhenJoystickActivated.h"
+#include "truck/SparksController.h"
+#include "truck/SpeedBoostView.h"
 #include "truck/SteeringAngleView.h"
+#include "truck/StopSignalView.h"
 #include "truck/Suspension.h"
+#include "truck/SwitchObjectsOnCollision.h"
 #include "truck/TrafficCarController.h"
 #include "truck/TruckCollisionDeathController.h"
 #include "truck/TruckController.h"
@@ -55,6 +65,16 @@ void RegisterTruckComponents(Platform::ComponentRegistry& registry) {
     registry.Register<DriftView>("DriftView");
     registry.Register<CarView>("CarView");
     registry.Register<TrafficCarController>("TrafficCarController");
+    registry.Register<BoostView>("BoostView");
+    registry.Register<Discarder>("Discarder");
+    registry.Register<DissolveHideOnCollision>("DissolveHideOnCollision");
+    registry.Register<DropRotation>("DropRotation");
+    registry.Register<EnableParticleOnWheelColliderGrounded>("EnableParticleOnWheelColliderGrounded");
+    registry.Register<OverspeedView>("OverspeedView");
+    registry.Register<SparksController>("SparksController");
+    registry.Register<SpeedBoostView>("SpeedBoostView");
+    registry.Register<StopSignalView>("StopSignalView");
+    registry.Register<SwitchObjectsOnCollision>("SwitchObjectsOnCollision");
 }
 
 } // namespace Quorvane

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 
 #include <string_view>
+#include <vector>
 
 namespace Quorvane {
 
@@ -38,6 +39,24 @@ public:
         }
         if (!field) {
             WarnMissing(owner, Platform::RefType::Of<T>().Name());
+        }
+    }
+
+    // Switches every set object of a designer's list on or off; empty entries are skipped.
+    static void SetActive(const std::vector<Platform::Ref<Platform::GameObject>>& objects, bool active) {
+        for (const Platform::Ref<Platform::GameObject>& object : objects) {
+            if (Platform::GameObject* target = object.Get()) {
+                target->SetActive(active);
+            }
+        }
+    }
+    // Enables or disables every set component of a designer's list.
+    template <class T>
+    static void SetEnabled(const std::vector<Platform::Ref<T>>& components, bool enabled) {
+        for (const Platform::Ref<T>& component : components) {
+            if (T* target = component.Get()) {
+                target->SetEnabled(enabled);
+            }
         }
     }
 
