@@ -19,9 +19,14 @@ void DestroyWhenTooFarFromTruck::Inject(Platform::Injector& in) {
 
 void DestroyWhenTooFarFromTruck::Update() {
     if (_truckService == nullptr || _truckService->Truck() == nullptr) {
-        Platform::Destroy(GetGameObject());
+        // A level's objects wake a frame before its truck is spawned: only a truck that has been
+        // and gone takes them along.
+        if (_truckService == nullptr || _sawTruck) {
+            Platform::Destroy(GetGameObject());
+        }
         return;
     }
+    _sawTruck = true;
     const float dz = _truckService->TruckPosition().z - GetTransform().Position().z;
     if (dz > _destroyDistance || (_destroyWhenForward && dz < 0.0f)) {
         Platform::Destroy(GetGameObject());

@@ -9,7 +9,7 @@ class TruckService;
 }
 
 // Removes its object once the truck has left it behind (or, if asked, once it is ahead of the
-// truck), and at once when there is no truck: what a finished level leaves behind goes with it.
+// truck), and once the truck it saw is gone: what a finished level leaves behind goes with it.
 class DestroyWhenTooFarFromTruck final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;
@@ -22,6 +22,7 @@ private:
     float _destroyDistance = 30.0f;
     bool _destroyWhenForward = false;
     Services::TruckService* _truckService = nullptr;
+    bool _sawTruck = false;
 };
 
 } // namespace Quorvane

@@ -189,13 +189,19 @@ INSTANTIATE_TEST_SUITE_P(Distances, DestroyDistanceTest,
                                            DistanceCase{"BehindWhenForwardStays", 10.0f, true, false}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(TrafficCarTest, WithoutATruckEveryDistanceCheckRemovesItsObject) {
+TEST_F(TrafficCarTest, ObjectsWaitForTheTruckAndGoWithIt) {
     ASSERT_TRUE(Load());
     GameObject& object = GameObject::Create("Prop");
     container.Inject(object.AddComponent<Quorvane::DestroyWhenTooFarFromTruck>());
     Platform::Ref<GameObject> ref(&object);
     world.Step(2);
-    EXPECT_FALSE(ref);
+    EXPECT_TRUE(ref) << "a level wakes before its truck is spawned";
+    Trucks().Spawn();
+    world.Step(2);
+    EXPECT_TRUE(ref);
+    Platform::Destroy(Trucks().Truck()->GetGameObject());
+    world.Step(2);
+    EXPECT_FALSE(ref) << "the truck it saw is gone";
 }
 
 } // namespace
