@@ -38,8 +38,16 @@ Platform::Vector3 BaitView::Target() const {
 }
 
 void BaitView::Start() {
-    const TruckController* controller = _controller.Get();
-    SetSplinePosition(controller != nullptr ? controller->BaitStartSplinePosition() : 0.0f);
+    PlaceAtStart();
+}
+
+void BaitView::PlaceAtStart() {
+    // A traffic car wakes with its level, possibly before the level's road path has registered.
+    _placed = _roadPathService->PathController() != nullptr;
+    if (_placed) {
+        const TruckController* controller = _controller.Get();
+        SetSplinePosition(controller != nullptr ? controller->BaitStartSplinePosition() : 0.0f);
+    }
 }
 
 void BaitView::Update() {
@@ -62,6 +70,12 @@ void BaitView::Follow() {
     const TruckView* truck = controller != nullptr ? controller->Truck() : nullptr;
     if (truck == nullptr || _frozen) {
         return;
+    }
+    if (!_placed) {
+        PlaceAtStart();
+        if (!_placed) {
+            return;
+        }
     }
     // Slide along the road until the bait hangs its distance ahead of the hood.
     const Platform::Vector3 hood = truck->HoodPosition();

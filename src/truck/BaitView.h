@@ -45,10 +45,13 @@ protected:
 
 private:
     void Follow();
+    // Puts the bait at the controller's start once the road path is there to put it on.
+    void PlaceAtStart();
 
     Platform::Ref<Platform::Transform> _target;
     float _splinePosition = 0.0f;
     bool _frozen = false;
+    bool _placed = false;
     int _stepsSinceFollow = 0;
     Platform::Ref<TruckController> _controller;
 

@@ -119,6 +119,21 @@ TEST_F(TrafficCarTest, AnOppositeCarDrivesTowardTheTruckOnTheReversedPath) {
     EXPECT_EQ(stats.LevelProgress(), 0.0f) << "a traffic car reports nothing";
 }
 
+TEST_F(TrafficCarTest, ACarWokenBeforeItsRoadRegistersStartsOnItOnceItDoes) {
+    // The game wakes a level's cars in the frame its road path registers, in no set order.
+    path->GetGameObject().SetActive(false);
+    EXPECT_FALSE(Load()) << "held back";
+    CarView& car = AddCar(CarTemplate("Passing", 60.0f, 0.0f));
+    world.Step();
+    path->GetGameObject().SetActive(true);
+    world.RunFor(4.0f);
+    ASSERT_EQ(roadPath->PathController(), path);
+    EXPECT_NEAR(car.Bait()->SplinePosition() - car.SplinePosition(), 5.0f, 0.5f);
+    EXPECT_GT(car.GetTransform().Position().z, 80.0f) << "drives on along the road";
+    EXPECT_NEAR(car.GetTransform().Position().x, 0.0f, 0.2f);
+    EXPECT_NEAR(car.GetTransform().Forward().z, 1.0f, 1e-2f);
+}
+
 TEST_F(TrafficCarTest, PlacementPullsAStartBeyondThePathBackToItsEnd) {
     ASSERT_TRUE(Load());
     CarView& car = AddCar(CarTemplate("Passing", 5000.0f, -1.0f));
