@@ -71,6 +71,7 @@ struct AuthoringFile {
     template <class V>
     void Fields(V& v) {
         v("assembly", assembly);
+        v.ReadElsewhere("objects"); // built as a scene by the asset database
     }
 };
 
@@ -100,8 +101,10 @@ public:
                 if (level == Platform::LogLevel::Error) {
                     _errors.emplace_back(message);
                 } else if (level == Platform::LogLevel::Warning) {
-                    std::fprintf(stderr, "quorvane bake: note: %s: %.*s\n", _file.c_str(),
-                                 static_cast<int>(message.size()), message.data());
+                    // Loaders' warnings already start with the file they are about.
+                    const bool named = message.starts_with(_file + ":");
+                    std::fprintf(stderr, "quorvane bake: note: %s%s%.*s\n", named ? "" : _file.c_str(),
+                                 named ? "" : ": ", static_cast<int>(message.size()), message.data());
                 }
             });
     }

@@ -257,14 +257,18 @@ TEST_F(PlayLevelsTest, ShippedLevelsAreBakedFiles) {
     ASSERT_GE(scenes.size(), 10u);
 
     int exitCode = -1;
-    std::string output = RunForOutput("--assets " + copy.string() + " bake" + authoring, exitCode);
-    ASSERT_EQ(exitCode, 0) << output;
+    const Testing::CommandResult assembly =
+        Testing::RunQuorvane("--assets " + copy.string() + " bake" + authoring);
+    ASSERT_EQ(assembly.exitCode, 0) << assembly.output;
+    EXPECT_EQ(assembly.output.find("note:"), std::string::npos)
+        << "the shipped authoring files bake without a note:\n"
+        << assembly.output;
     for (const std::string& scene : scenes) {
         EXPECT_EQ(ReadFile(copy / scene), ReadFile(shipped / scene))
             << scene << " differs from a fresh assembly";
     }
 
-    output = RunForOutput("--assets " + copy.string() + " bake" + levels, exitCode);
+    std::string output = RunForOutput("--assets " + copy.string() + " bake" + levels, exitCode);
     ASSERT_EQ(exitCode, 0) << output;
     for (const std::string& scene : scenes) {
         EXPECT_EQ(ReadFile(copy / scene), ReadFile(shipped / scene)) << scene << " changes when baked again";

@@ -65,6 +65,10 @@ void JsonFieldReader::Allow(std::initializer_list<std::string_view> members) {
     read.insert(read.end(), members.begin(), members.end());
 }
 
+void JsonFieldReader::ReadElsewhere(const char* name) {
+    _frames.back().read.emplace_back(name);
+}
+
 void JsonFieldReader::Finish() {
     while (_frames.size() > 1) {
         PopFrame();

@@ -69,6 +69,7 @@ public:
     void EndMap() override;
     bool ChecksRules() const override { return _checks != nullptr; }
     void Check(const char* name, FieldCheck check) override;
+    void ReadElsewhere(const char* name) override;
 
     // The type of a value as error messages name it: "string", "integer", "array of 2".
     static std::string Describe(const Json& json);

@@ -109,6 +109,9 @@ public:
     virtual bool ChecksRules() const { return false; }
     // One rule of the field just visited; the visitor runs the check when it suits it.
     virtual void Check(const char* /*name*/, FieldCheck /*check*/) {}
+    // A member of the same object that another reader of the file takes (an authoring file's
+    // "objects"): known to a loader, so it does not warn about it, but not read here.
+    virtual void ReadElsewhere(const char* /*name*/) {}
 
 private:
     template <class T, class M>
