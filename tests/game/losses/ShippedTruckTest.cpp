@@ -1,4 +1,5 @@
 #include "camera/CameraService.h"
+#include "camera/StressInducer.h"
 #include "core/GameViewModel.h"
 #include "core/LoseCommand.h"
 #include "core/TruckExplodeCommand.h"
@@ -15,14 +16,20 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/HapticSource.h"
+#include "truck/BoostView.h"
 #include "truck/CenterOfMass.h"
 #include "truck/DriftService.h"
+#include "truck/EnableParticleOnWheelColliderGrounded.h"
 #include "truck/HeightLoseController.h"
 #include "truck/LimitRotation.h"
+#include "truck/OverspeedView.h"
+#include "truck/SparksController.h"
+#include "truck/StopSignalView.h"
 #include "truck/TruckCollisionDeathController.h"
 #include "truck/TruckExplosionController.h"
 #include "truck/TruckFallController.h"
 #include "truck/WheelView.h"
+#include "util/DestroyOnParticleFinish.h"
 
 #include <algorithm>
 #include <fstream>
@@ -78,8 +85,11 @@ protected:
         // The roof's pizza stack and the drift's haptics and skid marks.
         registry.Register<Platform::HapticSource>("HapticSource");
         registry.Register<Platform::LineRenderer>("LineRenderer");
+        registry.Register<StressInducer>("StressInducer");
+        registry.Register<Quorvane::DestroyOnParticleFinish>("DestroyOnParticleFinish");
         Quorvane::RegisterFinishComponents(registry);
-        for (const char* file : {"templates/PizzaBox.json", "templates/effects/SkidMark.json"}) {
+        for (const char* file : {"templates/PizzaBox.json", "templates/effects/SkidMark.json",
+                                 "templates/effects/Sparks.json"}) {
             std::filesystem::create_directories(folder.File(file).parent_path());
             std::filesystem::copy_file(std::filesystem::path(QUORVANE_ASSETS_DIR) / file, folder.File(file),
                                        std::filesystem::copy_options::skip_existing);
@@ -194,6 +204,41 @@ TEST_F(ShippedTruckTest, ItsExplosionShowsTheEffectAndSwapsInTheBurntModel) {
     EXPECT_FALSE(root.GetComponent<Quorvane::TruckFallController>()->Enabled());
     EXPECT_FALSE(root.GetComponent<Quorvane::HeightLoseController>()->Enabled());
     EXPECT_FALSE(root.GetComponent<Quorvane::LimitRotation>()->Enabled()) << "a wreck may tumble";
+}
+
+// The effects a player sees on the truck: brake lights that light while it brakes, dust behind
+// each rear wheel on the ground, blue boost flames, the overspeed streaks and sparks on contact.
+TEST_F(ShippedTruckTest, ItShowsBrakeLightsWheelDustBoostOverspeedAndSparks) {
+    GameObject& lights = Child("Model/BrakeLights");
+    ASSERT_NE(lights.GetComponent<Quorvane::StopSignalView>(), nullptr);
+    for (const char* name : {"Model/BrakeLights/On", "Model/BrakeLights/Off"}) {
+        std::vector<Platform::MeshRenderer*> lamps;
+        Child(name).GetComponentsInChildren(lamps, true);
+        EXPECT_EQ(lamps.size(), 2u) << name << ": a lamp on each side, drawn";
+    }
+    world.RunFor(2.0f);
+    EXPECT_FALSE(Child("Model/BrakeLights/On").ActiveSelf()) << "driving, not braking";
+    EXPECT_TRUE(Child("Model/BrakeLights/Off").ActiveSelf());
+    for (const char* name : {"DustRL", "DustRR"}) {
+        ASSERT_NE(Child(name).GetComponent<Quorvane::EnableParticleOnWheelColliderGrounded>(), nullptr)
+            << name;
+        EXPECT_TRUE(Child(name).GetComponent<Platform::ParticleSystem>()->IsPlaying())
+            << name << ": wheel grounded";
+    }
+    ASSERT_NE(Child("Overspeed").GetComponent<Quorvane::OverspeedView>(), nullptr);
+    EXPECT_FALSE(Child("Overspeed").GetComponent<Platform::ParticleSystem>()->IsPlaying()) << "below Speed2";
+    ASSERT_NE(truck->GetGameObject().GetComponent<Quorvane::SparksController>(), nullptr);
+
+    ASSERT_NE(Child("Boost").GetComponent<Quorvane::BoostView>(), nullptr);
+    truck->Boost(20.0f, 1.0f);
+    world.RunFor(0.1f);
+    EXPECT_TRUE(Child("Boost").GetComponent<Platform::ParticleSystem>()->IsPlaying());
+
+    truck->SetGears(GearsMode::Brake);
+    world.RunFor(0.1f);
+    EXPECT_TRUE(Child("Model/BrakeLights/On").ActiveSelf());
+    EXPECT_FALSE(Child("Model/BrakeLights/Off").ActiveSelf());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
 }
 
 class BurntCrateTest : public ShippedTruckTest {
