@@ -13,6 +13,9 @@
 #include "platform/di/Container.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/TruckSpeedView.h"
 
 #include <filesystem>
 #include <functional>
@@ -115,6 +118,25 @@ TEST_F(ShippedScreensTest, ThePlayButtonStartsTheLevelAndTheHudTakesOver) {
     ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f));
     EXPECT_EQ(game->SelectedLevel(), "Level1");
     EXPECT_FALSE(Reachable(Play)) << "the start screen is gone";
+}
+
+// The HUD's speed gauge follows the truck of the running level: its bar fills and its number counts.
+TEST_F(ShippedScreensTest, TheHudsSpeedGaugeShowsTheTrucksSpeed) {
+    Platform::GameObject* gauge = Find("Canvas/HUD/Speed");
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_NE(gauge->GetComponent<TruckSpeedView>(), nullptr);
+    const auto* bar = Find("Canvas/HUD/Speed/Gauge/Bar")->GetComponent<Platform::Image>();
+    const auto* overspeed = Find("Canvas/HUD/Speed/Gauge/Overspeed")->GetComponent<Platform::Image>();
+    const auto* number = Find("Canvas/HUD/Speed/Number")->GetComponent<Platform::Text>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(overspeed, nullptr);
+    ASSERT_NE(number, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
+    Tap(Play);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f));
+    EXPECT_TRUE(StepUntil([&] { return bar->FillAmount() > 0.5f; }, 8.0f)) << "the truck gets going";
+    EXPECT_NE(number->GetText(), "0");
+    EXPECT_FLOAT_EQ(overspeed->FillAmount(), 0.0f) << "no boost on the first level";
 }
 
 TEST_F(ShippedScreensTest, PauseAndResumeButtonsStopAndRestartTime) {
