@@ -13,6 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/di/ITemplateFactory.h"
 #include "platform/di/Injector.h"
+#include "platform/di/ResolutionError.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
 
@@ -117,9 +118,15 @@ void HordeService::Spawn(int count, const Platform::Vector2& position, float rad
                                                     : "not injected");
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        ZombieView& unit = _zombieFactory->Create(*templ);
-        AddToHorde(unit, position + Platform::Random::InsideUnitCircle() * radius);
+    try {
+        for (int i = 0; i < count; ++i) {
+            ZombieView& unit = _zombieFactory->Create(*templ);
+            AddToHorde(unit, position + Platform::Random::InsideUnitCircle() * radius);
+        }
+    } catch (const Platform::ResolutionError& error) {
+        // Designer data (a template without a ZombieView): a message, not the end of the game.
+        Platform::Log::ErrorFormat("HordeService: cannot spawn zombies from '{}': {}", templ->Name(),
+                                   error.what());
     }
 }
 

@@ -188,6 +188,18 @@ TEST_F(HordeTest, WithoutASectionAZombieKeepsStandingAndTheErrorSaysWhatToDo) {
     EXPECT_TRUE(log.Contains("no HordeSection is registered")) << Errors();
 }
 
+TEST_F(HordeTest, ATemplateThatIsNoZombieSpawnsNothingAndSaysWhichTemplate) {
+    Section(0.0f, TruckZ - 4.0f, 6.0f, 4.0f);
+    Platform::GameObject& notAZombie = Platform::GameObject::Create("NotAZombie", main);
+    notAZombie.SetActive(false);
+    ASSERT_TRUE(Testing::SetField(hordeSettings, "_template", &notAZombie));
+    horde->Spawn(3, Vector2(0.0f, 0.0f), 1.0f);
+    Run(0.1f);
+    EXPECT_EQ(horde->Count(), 0);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u) << Errors();
+    EXPECT_TRUE(log.Contains("cannot spawn zombies from 'NotAZombie'")) << Errors();
+}
+
 TEST_F(HordeTest, JoiningCountsInTheRunStatisticsUnlessPlacedBehindTheOrigin) {
     Section(0.0f, TruckZ - 4.0f, 6.0f, 4.0f);
     MoveTruck(TruckZ);

@@ -6,6 +6,7 @@
 #include "horde/ZombieView.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/di/ResolutionError.h"
 
 #include <vector>
 
@@ -84,8 +85,12 @@ protected:
         return -1.0f;
     }
 
-    // The horde's spawns: a bare zombie named after its template.
+    // The horde's spawns: a bare zombie named after its template. Like the container's template
+    // factory, it refuses a template that is not a zombie (here: one named "NotAZombie").
     static GameObject& MakeZombie(const GameObject& original, Platform::Transform* parent) {
+        if (original.Name() == "NotAZombie") {
+            throw Platform::ResolutionError("the copy of 'NotAZombie' has no ZombieView");
+        }
         GameObject& zombie = GameObject::Create(original.Name());
         zombie.GetTransform().SetParent(parent, false);
         zombie.AddComponent<ZombieView>();
