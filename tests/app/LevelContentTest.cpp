@@ -49,6 +49,7 @@ struct Outcome {
     std::string result = "none"; // "win", "lose", or "none" when the run did not end
     std::string reason;
     float progress = 0.0f;
+    bool boosted = false; // the truck took a speed boost on the way
 };
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
@@ -171,6 +172,7 @@ Outcome Play(const std::string& level, Steering steering) {
             const TruckView* truck = container->Resolve<Services::TruckService>().Truck();
             TruckController* controller = container->Resolve<Services::TruckService>().Controller();
             if (truck != nullptr && controller != nullptr) {
+                outcome.boosted = outcome.boosted || truck->PositiveBoost();
                 controller->SetPositionOnRoad(
                     steering(*truck, container->Resolve<Services::RoadPathService>()));
                 // The last value drops once the truck falls: the bait slides back after it.
@@ -232,6 +234,35 @@ TEST(LevelContentTest, EveryLevelFromTheSecondOnHasStandingZombiesAndAPack) {
         }
         EXPECT_GE(standing, 2) << levels[i];
         EXPECT_GE(packs, 1) << levels[i];
+    }
+}
+
+// Counts the components of one type in a level scene.
+int CountComponents(const nlohmann::json& object, const char* type) {
+    int count = 0;
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+        count += component["type"] == type ? 1 : 0;
+    }
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) {
+        count += CountComponents(child, type);
+    }
+    return count;
+}
+
+// Levels 6 and 8 lay speed-boost pads across the road, which a careful player cannot miss, and
+// crates on the verges that dissolve when hit.
+TEST(LevelContentTest, LaterLevelsBoostTheTruckAndCarryDissolvingCrates) {
+    for (const char* level : {"Level6", "Level8"}) {
+        std::ifstream file(std::string(QUORVANE_ASSETS_DIR) + "/scenes/" + level + ".json");
+        const nlohmann::json scene = nlohmann::json::parse(file);
+        int crates = 0;
+        for (const nlohmann::json& object : scene["objects"]) {
+            crates += CountComponents(object, "DissolveHideOnCollision");
+        }
+        EXPECT_GE(crates, 2) << level;
+        const Outcome outcome = Play(level, CarefulPlayer());
+        EXPECT_EQ(outcome.result, "win") << level << ": " << outcome;
+        EXPECT_TRUE(outcome.boosted) << level;
     }
 }
 
