@@ -27,16 +27,10 @@ void BoostView::Update() {
     const TruckView* truck = _truck != nullptr ? _truck->Truck() : nullptr;
     const bool show = truck != nullptr && ((_showWhenPositive && truck->PositiveBoost()) ||
                                            (_showWhenNegative && truck->NegativeBoost()));
-    if (show == effect->IsPlaying()) {
-        return;
-    }
-    if (show) {
-        effect->Play();
+    if (effect->SetPlaying(show) && show) {
         if (StressInducer* stress = _stressInducer.Get()) {
             stress->Activate();
         }
-    } else {
-        effect->Stop();
     }
 }
 

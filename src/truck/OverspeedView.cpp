@@ -20,15 +20,7 @@ void OverspeedView::Update() {
     if (effect == nullptr || _truck == nullptr || _settings == nullptr) {
         return;
     }
-    const bool over = _truck->Velocity() > _settings->Movement().Speed2() + _speedOffset;
-    if (over == effect->IsPlaying()) {
-        return;
-    }
-    if (over) {
-        effect->Play();
-    } else {
-        effect->Stop();
-    }
+    effect->SetPlaying(_truck->Velocity() > _settings->Movement().Speed2() + _speedOffset);
 }
 
 } // namespace Quorvane

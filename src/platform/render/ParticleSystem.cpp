@@ -84,6 +84,18 @@ void ParticleSystem::Play(bool withChildren) {
     }
 }
 
+bool ParticleSystem::SetPlaying(bool playing) {
+    if (playing == _playing) {
+        return false;
+    }
+    if (playing) {
+        Play();
+    } else {
+        Stop();
+    }
+    return true;
+}
+
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     _playing = false;
     _emitting = false;

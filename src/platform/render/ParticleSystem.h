@@ -72,6 +72,9 @@ public:
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     // Removes every live particle.
     void Clear(bool withChildren = true);
+    // Plays or stops to match `playing`; true when that started or stopped it. For effects that
+    // follow a condition each frame.
+    bool SetPlaying(bool playing);
 
     // Emitting, or a finished emission whose particles are still alive.
     bool IsPlaying() const { return _playing; }
