@@ -109,7 +109,14 @@ void ZombieView::AttachTo(Platform::Transform& zombieAttachPoint) {
 
 void ZombieView::Start() {
     if (Platform::Animator* animator = _animator.Get()) {
-        animator->SetEnabled(false);
+        if (_inHorde) {
+            // Spawned straight into the horde: it never stands, so it never passes the wake-up
+            // and join checks that start a standing zombie's run.
+            animator->SetEnabled(true);
+            animator->SetTrigger("Run");
+        } else {
+            animator->SetEnabled(false);
+        }
     }
     if (_settings != nullptr) {
         _radius = Platform::Random::Range(_settings->MinRadius(), _settings->MaxRadius());

@@ -7,7 +7,9 @@
 #include "core/StatService.h"
 #include "horde/HordeService.h"
 #include "horde/ZombieAttachPoint.h"
+#include "horde/ZombieBodyAnimation.h"
 #include "horde/ZombieView.h"
+#include "platform/anim/Animator.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
 #include "platform/di/Container.h"
@@ -130,6 +132,31 @@ TEST_F(HordeRunTest, TheTruckTemplateBringsItsSectionsAndAttachPoints) {
     std::vector<ZombieAttachPoint*> points;
     trucks->Truck()->GetGameObject().GetComponentsInChildren(points);
     EXPECT_EQ(points.size(), 6u);
+}
+
+TEST_F(HordeRunTest, SpawnedZombiesRunTheirClipWithSwingingLimbs) {
+    SpawnBehindTheTruck(6);
+    for (int i = 0; i < 10; ++i) {
+        Step();
+    }
+    std::vector<float> swing;
+    for (ZombieView& zombie : *horde) {
+        const auto* animator = zombie.GetComponentInChildren<Platform::Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->Enabled());
+        EXPECT_TRUE(animator->IsInState("Run") || animator->IsInState("Jump"))
+            << animator->CurrentStateName();
+        const auto* body = zombie.GetComponentInChildren<ZombieBodyAnimation>();
+        ASSERT_NE(body, nullptr);
+        swing.push_back(body->Phase());
+    }
+    ASSERT_EQ(swing.size(), 6u);
+    Step();
+    std::size_t i = 0;
+    for (ZombieView& zombie : *horde) {
+        EXPECT_NE(zombie.GetComponentInChildren<ZombieBodyAnimation>()->Phase(), swing[i++])
+            << "the run cycle moves on";
+    }
 }
 
 TEST_F(HordeRunTest, ASlowTruckIsCaughtAndLostAsSlowExactlyOnce) {

@@ -199,6 +199,23 @@ TEST_F(ZombieTest, AStandingZombieWakesItsAnimatorAheadAndJoinsWhenTheTruckIsNea
     EXPECT_EQ(horde->Count(), 1);
 }
 
+TEST_F(ZombieTest, AZombieThatJoinsBeforeItsFirstFrameRunsItsAnimatorAsTheStandingOnesDo) {
+    HordeSection& section = Section(0.0f, TruckZ - 4.0f, 4.0f, 4.0f);
+    // Far ahead of the truck: a standing zombie there sleeps; a spawned one is in the horde at once.
+    Body spawned = Make(0.0f, TruckZ + 200.0f);
+    Body standing = Make(1.0f, TruckZ + 200.0f);
+    for (const Body* body : {&spawned, &standing}) {
+        body->animator->AddState("Run");
+        body->animator->AddAnyStateTransition("Run").AddCondition(Platform::AnimatorConditionMode::If, "Run");
+    }
+    section.AddZombie(*spawned.view, Vector2(0.0f, TruckZ - 4.0f)); // what HordeService::Spawn does
+    Frame();
+    Frame();
+    EXPECT_TRUE(spawned.animator->Enabled());
+    EXPECT_TRUE(spawned.animator->IsInState("Run")) << spawned.animator->CurrentStateName();
+    EXPECT_FALSE(standing.animator->Enabled()) << "a standing one still sleeps far ahead";
+}
+
 TEST_F(ZombieTest, ADeadBodyIsRemovedOnceTheTruckIsDestroyDistanceAhead) {
     Body zombie = Make(0.0f, TruckZ - 29.0f, false);
     Frame(); // it listens to its trigger from its first frame on
