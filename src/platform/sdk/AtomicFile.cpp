@@ -1,5 +1,7 @@
 #include "platform/sdk/AtomicFile.h"
 
+#include "platform/sdk/FileSystem.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -21,9 +23,9 @@ std::string Describe(const std::filesystem::path& path, std::string_view step, i
     return "cannot write '" + path.string() + "' (" + std::string(step) + "): " + std::strerror(errorNumber);
 }
 
-bool WriteAll(int descriptor, std::string_view text) {
+bool WriteAll(FileSystem& files, int descriptor, std::string_view text) {
     while (!text.empty()) {
-        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        const ssize_t written = files.Write(descriptor, text.data(), text.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -36,16 +38,39 @@ bool WriteAll(int descriptor, std::string_view text) {
 }
 
 // Makes the rename itself durable; a folder that cannot be synced changes nothing for readers.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(FileSystem& files, const std::filesystem::path& folder) {
+    const int descriptor =
+        files.Open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
+        files.Sync(descriptor);
+        files.Close(descriptor);
     }
 }
 
 std::string TemporaryPrefix(const std::filesystem::path& path) {
     return "." + path.filename().string() + ".tmp-";
+}
+
+// Where the line that `end` closes begins: `end` itself when the file ends with a newline (or is
+// empty), so anything before `end` is a line the last write left unfinished. A read error counts
+// as a whole file.
+off_t StartOfLastLine(FileSystem& files, int descriptor, off_t end) {
+    char buffer[4096];
+    for (off_t at = end; at > 0;) {
+        const off_t from =
+            at > static_cast<off_t>(sizeof buffer) ? at - static_cast<off_t>(sizeof buffer) : 0;
+        const ssize_t got = files.ReadAt(descriptor, buffer, static_cast<std::size_t>(at - from), from);
+        if (got != at - from) {
+            return end;
+        }
+        for (off_t i = at - from; i > 0; --i) {
+            if (buffer[i - 1] == '\n') {
+                return from + i;
+            }
+        }
+        at = from;
+    }
+    return 0;
 }
 
 bool ProcessIsRunning(long id) {
@@ -63,32 +88,33 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view text,
         fmt::format("{}{}-{}", TemporaryPrefix(path), ::getpid(), counter.fetch_add(1));
     const std::filesystem::path temporary = folder / temporaryName;
 
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    FileSystem& files = FileSystem::Current();
+    const int descriptor = files.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         error = Describe(path, "creating the temporary file", errno);
         return false;
     }
     const char* failedStep = nullptr;
-    if (!WriteAll(descriptor, text)) {
+    if (!WriteAll(files, descriptor, text)) {
         failedStep = "writing";
-    } else if (::fsync(descriptor) != 0) {
+    } else if (files.Sync(descriptor) != 0) {
         failedStep = "flushing to disk";
     }
     int failure = failedStep != nullptr ? errno : 0;
-    if (::close(descriptor) != 0 && failedStep == nullptr) {
+    if (files.Close(descriptor) != 0 && failedStep == nullptr) {
         failedStep = "closing";
         failure = errno;
     }
-    if (failedStep == nullptr && std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (failedStep == nullptr && files.Rename(temporary.c_str(), path.c_str()) != 0) {
         failedStep = "replacing the file";
         failure = errno;
     }
     if (failedStep != nullptr) {
-        ::unlink(temporary.c_str());
+        files.Unlink(temporary.c_str());
         error = Describe(path, failedStep, failure);
         return false;
     }
-    SyncFolder(folder);
+    SyncFolder(files, folder);
     return true;
 }
 
@@ -131,24 +157,28 @@ bool AppendLine(const std::filesystem::path& path, std::string_view line, std::s
         return false;
     };
     // Non-blocking: a FIFO in the file's place must not stall the caller.
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    FileSystem& files = FileSystem::Current();
+    const int descriptor =
+        files.Open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         return fail(std::strerror(errno));
     }
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+    if (files.Stat(descriptor, status) != 0 || !S_ISREG(status.st_mode)) {
+        files.Close(descriptor);
         return fail("it is not a regular file");
     }
-    const off_t end = status.st_size;
-    char last = '\n';
-    if (end > 0 && ::pread(descriptor, &last, 1, end - 1) != 1) {
-        last = '\n';
-    }
+    off_t end = status.st_size;
     std::string text;
     text.reserve(line.size() + 2);
-    if (last != '\n') {
-        text += '\n';
+    if (const off_t lineStart = StartOfLastLine(files, descriptor, end); lineStart < end) {
+        // A crash cut the last append short: that fragment is no event, so it goes, and the file
+        // holds whole lines again. Should cutting fail, the fragment is at least closed off.
+        if (files.Truncate(descriptor, lineStart) == 0) {
+            end = lineStart;
+        } else {
+            text += '\n';
+        }
         if (repaired != nullptr) {
             *repaired = true;
         }
@@ -156,14 +186,14 @@ bool AppendLine(const std::filesystem::path& path, std::string_view line, std::s
     text.append(line);
     text += '\n';
     std::string problem;
-    if (!WriteAll(descriptor, text)) {
+    if (!WriteAll(files, descriptor, text)) {
         problem = std::strerror(errno);
-        if (::ftruncate(descriptor, end) != 0) {
+        if (files.Truncate(descriptor, end) != 0) {
             problem +=
                 fmt::format(" (and cutting the partial line back off failed: {})", std::strerror(errno));
         }
     }
-    if (::close(descriptor) != 0 && problem.empty()) {
+    if (files.Close(descriptor) != 0 && problem.empty()) {
         problem = std::strerror(errno);
     }
     return problem.empty() || fail(std::move(problem));

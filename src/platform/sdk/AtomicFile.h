@@ -22,8 +22,10 @@ public:
 };
 
 // Appends `line` and a newline, whole or not at all: a write cut short (a full disk) is cut back
-// off, so the next line never glues onto a fragment. A file left ending inside a line (by a crash,
-// or a cut-back that itself failed) gets its newline first, and `repaired` says so. False with the
+// off, so the next line never glues onto a fragment. A file left ending inside a line (a crash
+// tore the last append, or a cut-back itself failed) loses that unfinished line first, so the file
+// holds whole lines only (should that cut fail too, the fragment is closed with a newline), and
+// `repaired` says so. False with the
 // cause (without the path) when the line could not be added; a FIFO or folder in the file's place is
 // refused without blocking.
 bool AppendLine(const std::filesystem::path& path, std::string_view line, std::string& error,

@@ -161,7 +161,7 @@ void DesktopSdk::Append(const JsonObjectWriter& line) {
         AppendLine(_eventsPath, line.Dump(false), problem, &repaired);
         if (repaired) {
             Log::WarningFormat("publishing SDK: '{}' ended inside a line (an earlier write was cut short); "
-                               "the next event starts on a new line",
+                               "that unfinished line was removed",
                                _eventsPath.string());
         }
     }

@@ -175,21 +175,29 @@ TEST(DesktopSdk, AnAppendCutShortIsTakenBackWhole) {
     EXPECT_EQ(ReadEvents(sdk), before + "{\"call\":\"level_started\",\"level\":3}\n");
 }
 
-TEST(DesktopSdk, ALogEndingInsideALineGetsItsNewlineFirst) {
-    Testing::TempFolder folder;
-    Testing::LogCapture log;
-    // What a run killed in the middle of an append leaves.
+TEST(DesktopSdk, ALogEndingInsideALineLosesThatUnfinishedLineOnly) {
+    // What a run killed in the middle of an append leaves: whole lines, then a fragment.
+    const std::string whole = "{\"call\":\"level_started\",\"level\":1}\n";
     const std::string fragment = "{\"call\":\"initialise\",\"key_set";
-    std::string error;
-    ASSERT_TRUE(AtomicFile::Write(folder / "events.jsonl", fragment, error)) << error;
-    DesktopSdk sdk(folder.Path());
-    sdk.TrackLevelStarted(1);
-    sdk.TrackLevelStarted(2);
-    EXPECT_EQ(ReadEvents(sdk), fragment + "\n{\"call\":\"level_started\",\"level\":1}\n" +
-                                   "{\"call\":\"level_started\",\"level\":2}\n");
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
-    EXPECT_TRUE(log.Contains("ended inside a line"));
-    EXPECT_FALSE(sdk.HasWriteFailed());
+    const std::string longFragment(10000, 'x'); // longer than one backwards read
+    for (const std::string& before :
+         {fragment, whole + fragment, whole + longFragment, whole + whole + "}"}) {
+        SCOPED_TRACE(before.substr(0, 60));
+        Testing::TempFolder folder;
+        Testing::LogCapture log;
+        std::string error;
+        ASSERT_TRUE(AtomicFile::Write(folder / "events.jsonl", before, error)) << error;
+        DesktopSdk sdk(folder.Path());
+        sdk.TrackLevelStarted(2);
+        sdk.TrackLevelStarted(3);
+        const std::string kept =
+            before.substr(0, before.rfind('\n') == std::string::npos ? 0 : before.rfind('\n') + 1);
+        EXPECT_EQ(ReadEvents(sdk), kept + "{\"call\":\"level_started\",\"level\":2}\n" +
+                                       "{\"call\":\"level_started\",\"level\":3}\n");
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_TRUE(log.Contains("that unfinished line was removed"));
+        EXPECT_FALSE(sdk.HasWriteFailed());
+    }
 }
 
 TEST(DesktopSdk, AFifoInPlaceOfTheLogNeverBlocks) {
