@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <fmt/format.h>
 #include <limits>
+#include <map>
+#include <unistd.h>
 
 namespace Quorvane {
 
@@ -75,9 +77,28 @@ struct AuthoringFile {
     }
 };
 
-// The running game injects a level's components when it loads the level; the bake only copies.
+// A chunk template may list contents of its own (`"contents"` beside its objects, entries as in an
+// authoring file without `chunk`): the bake puts them onto every copy of the chunk, so a chunk can
+// carry zombies and traffic made from the current object templates.
+struct ChunkTemplateFile {
+    std::vector<Content> contents;
+
+    template <class V>
+    void Fields(V& v) {
+        v("contents", contents);
+        v.ReadElsewhere("objects");
+    }
+};
+
+// The running game injects a level's components when it loads the level; the bake only copies, and
+// remembers which template each chunk is a copy of.
 class CopyingChunkFactory final : public Platform::ITemplateFactory<ChunkView> {
 public:
+    struct Placed {
+        ChunkView* chunk;
+        const Platform::GameObject* original;
+    };
+
     using Platform::ITemplateFactory<ChunkView>::Create;
     ChunkView& Create(const Platform::GameObject& original, Platform::Transform* parent) override {
         Platform::GameObject& copy = Platform::Instantiate(original, parent, false);
@@ -87,8 +108,14 @@ public:
             Platform::Log::Error(fmt::format("the copy of chunk '{}' has no ChunkView", original.Name()));
             chunk = &copy.AddComponent<ChunkView>();
         }
+        _placed.push_back({chunk, &original});
         return *chunk;
     }
+
+    const std::vector<Placed>& PlacedChunks() const { return _placed; }
+
+private:
+    std::vector<Placed> _placed;
 };
 
 // The log while a file is baked: warnings are passed on as notes; errors are kept and fail the file
@@ -217,6 +244,28 @@ bool LayOutRulers(const std::string& file, Platform::Scene& scene, std::string& 
     return true;
 }
 
+// A copy of a content's template under a chunk, at the content's pose.
+void PlaceContent(const Content& content, ChunkView& chunk) {
+    Platform::GameObject& copy = Platform::Instantiate(*content.source, &chunk.GetTransform(), false);
+    if (!content.name.empty()) {
+        copy.SetName(content.name);
+    }
+    Platform::Transform& transform = copy.GetTransform();
+    const Platform::Vector3 scale = transform.LocalScale();
+    transform.SetLocalPosition(content.position);
+    transform.SetLocalRotation(Platform::Math::Euler(content.euler) * transform.LocalRotation());
+    transform.SetLocalScale(
+        Platform::Vector3(scale.x * content.scale.x, scale.y * content.scale.y, scale.z * content.scale.z));
+}
+
+bool MissingTemplate(const std::string& where, const Content& content, std::string& error) {
+    if (content.source) {
+        return false;
+    }
+    error = fmt::format("{}/template: missing; name a template, {{\"asset\": \"templates/...\"}}", where);
+    return true;
+}
+
 bool PlaceContents(const std::string& file, const LevelController& level,
                    const std::vector<Content>& contents, std::string& error) {
     for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -229,21 +278,40 @@ bool PlaceContents(const std::string& file, const LevelController& level,
                             where, content.chunk, static_cast<int>(level.SlotCount()) - 1);
             return false;
         }
-        if (!content.source) {
-            error =
-                fmt::format("{}/template: missing; name a template, {{\"asset\": \"templates/...\"}}", where);
+        if (MissingTemplate(where, content, error)) {
             return false;
         }
-        Platform::GameObject& copy = Platform::Instantiate(*content.source, &chunk->GetTransform(), false);
-        if (!content.name.empty()) {
-            copy.SetName(content.name);
+        PlaceContent(content, *chunk);
+    }
+    return true;
+}
+
+// Puts each placed chunk's own contents onto it, read once per chunk template.
+bool PlaceChunkContents(const std::string& file, Platform::AssetDatabase& assets,
+                        const std::vector<CopyingChunkFactory::Placed>& placed, std::string& error) {
+    std::map<std::string, ChunkTemplateFile, std::less<>> loaded;
+    for (const CopyingChunkFactory::Placed& chunk : placed) {
+        const std::string path(assets.TemplatePath(*chunk.original));
+        if (path.empty()) {
+            continue; // not a template file: nothing beside its objects
         }
-        Platform::Transform& transform = copy.GetTransform();
-        const Platform::Vector3 scale = transform.LocalScale();
-        transform.SetLocalPosition(content.position);
-        transform.SetLocalRotation(Platform::Math::Euler(content.euler) * transform.LocalRotation());
-        transform.SetLocalScale(Platform::Vector3(scale.x * content.scale.x, scale.y * content.scale.y,
-                                                  scale.z * content.scale.z));
+        auto found = loaded.find(path);
+        if (found == loaded.end()) {
+            ChunkTemplateFile record;
+            std::string problem;
+            if (!assets.LoadRecord(path, record, problem)) {
+                error = fmt::format("{}: chunk '{}': {}", file, chunk.original->Name(), problem);
+                return false;
+            }
+            found = loaded.emplace(path, std::move(record)).first;
+        }
+        const std::vector<Content>& contents = found->second.contents;
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            if (MissingTemplate(fmt::format("{}: {}: /contents/{}", file, path, i), contents[i], error)) {
+                return false;
+            }
+            PlaceContent(contents[i], *chunk.chunk);
+        }
     }
     return true;
 }
@@ -295,19 +363,40 @@ struct BakeWorld {
 };
 } // namespace
 
+std::string BakeCommand::ProgressBar(std::size_t done, std::size_t total, std::string_view file) {
+    constexpr std::size_t Width = 24;
+    const std::size_t filled = total == 0 ? Width : done * Width / total;
+    return fmt::format("bake [{}{}] {}/{} {}", std::string(filled, '#'), std::string(Width - filled, '.'),
+                       done, total, file);
+}
+
 int BakeCommand::Run() {
     ComponentTable::RegisterAll(Platform::ComponentRegistry::Global());
+    // A terminal gets one line that fills as the files go; a log gets a line per file.
+    _terminal = ::isatty(::fileno(stdout)) != 0;
     int failures = 0;
     for (std::size_t i = 0; i < _files.size(); ++i) {
-        std::printf("bake [%zu/%zu] %s\n", i + 1, _files.size(), _files[i].c_str());
+        if (_terminal) {
+            std::printf("\r\033[K%s", ProgressBar(i, _files.size(), _files[i]).c_str());
+        } else {
+            std::printf("bake [%zu/%zu] %s\n", i + 1, _files.size(), _files[i].c_str());
+        }
         std::fflush(stdout);
         std::string error;
         const bool ok =
             IsAuthoringFile(_files[i]) ? AssembleFile(_files[i], error) : BakeFile(_files[i], error);
         if (!ok) {
+            if (_terminal) {
+                std::printf("\r\033[K");
+                std::fflush(stdout);
+            }
             std::fprintf(stderr, "quorvane bake: %s\n", error.c_str());
             ++failures;
         }
+    }
+    if (_terminal) {
+        std::printf("\r\033[K%s\nbaked %zu of %zu files\n", ProgressBar(_files.size(), _files.size(), "").c_str(),
+                    _files.size() - static_cast<std::size_t>(failures), _files.size());
     }
     return failures == 0 ? 0 : 1;
 }
@@ -376,7 +465,8 @@ bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
     if (log.Failed(error)) {
         return false;
     }
-    if (!PlaceContents(file, level, authoring.assembly.contents, error)) {
+    if (!PlaceChunkContents(file, assets, factory.PlacedChunks(), error) ||
+        !PlaceContents(file, level, authoring.assembly.contents, error)) {
         return false;
     }
     for (RoadPathController* path : FindAll<RoadPathController>(scene)) {
@@ -392,7 +482,9 @@ bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
     if (!assets.SaveObjects(output, roots, error)) {
         return false;
     }
-    std::printf("  wrote %s: %zu chunks\n", output.c_str(), level.SlotCount());
+    if (!_terminal) {
+        std::printf("  wrote %s: %zu chunks\n", output.c_str(), level.SlotCount());
+    }
     return true;
 }
 

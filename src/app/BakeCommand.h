@@ -30,6 +30,8 @@ public:
     int Run();
 
     static bool IsAuthoringFile(std::string_view file);
+    // The terminal's progress line after `done` of `total` files, naming the file under way.
+    static std::string ProgressBar(std::size_t done, std::size_t total, std::string_view file);
 
 private:
     bool BakeFile(const std::string& file, std::string& error);
@@ -37,6 +39,7 @@ private:
 
     std::string _assetsDir;
     std::vector<std::string> _files;
+    bool _terminal = false;
 };
 
 } // namespace Quorvane

@@ -66,6 +66,15 @@ protected:
                                                                        {"_startPoint", 5}}})}}})}};
     }
 
+    // A copy of a chunk template under another name, its references following it.
+    json Renamed(const std::string& chunk, const std::string& name) {
+        std::string text = Read("templates/chunks/" + chunk + ".json").dump();
+        for (std::size_t at = 0; (at = text.find('"' + chunk, at)) != std::string::npos; at += name.size()) {
+            text.replace(at + 1, chunk.size(), name);
+        }
+        return json::parse(text);
+    }
+
     static const json* Child(const json& object, const std::string& name) {
         if (!object.contains("children")) {
             return nullptr;
@@ -123,6 +132,35 @@ TEST_F(BakeCommandTest, AssemblesALevelWithItsContentsPathAndFinish) {
     EXPECT_NEAR(160.0f + finishLine->at("transform")["position"][2].get<float>(),
                 points[static_cast<std::size_t>(endpoint)][2].get<float>(), 1e-3f)
         << "the finish sits on the path's finish";
+}
+
+// A chunk template's own contents go onto every copy of it, before the level's; the bake reads
+// the template behind each placed chunk, so the copies carry what the prop templates are today.
+TEST_F(BakeCommandTest, AChunkTemplatesContentsGoOntoEveryCopy) {
+    json straight = Renamed("Straight", "Walled");
+    straight["contents"] = json::array({{{"template", {{"asset", "templates/props/LoseWall.json"}}},
+                                         {"position", {-3.0, 0.0, 10.0}},
+                                         {"name", "Wall"}}});
+    Write("templates/chunks/Walled.json", straight);
+    json controller = {{"type", "LevelController"},
+                       {"_startPart", Chunk("Start")},
+                       {"_roadParts", json::array({Chunk("Walled"), Chunk("Straight")})},
+                       {"_finishPart", Chunk("Finish")},
+                       {"_length", 3}};
+    Write("authoring/Walls.json", Level(json::object(), controller));
+    int exitCode = -1;
+    const std::string output = Bake("authoring/Walls.json", exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    const json scene = Read("scenes/Walls.json");
+    const json& level = scene["objects"][0];
+    std::vector<std::string> walled;
+    for (const json& chunk : level["children"]) {
+        if (const json* wall = Child(chunk, "Wall")) {
+            walled.push_back(chunk["name"].get<std::string>());
+            EXPECT_EQ(wall->at("transform")["position"], json({-3.0, 0.0, 10.0}));
+        }
+    }
+    EXPECT_EQ(walled, (std::vector<std::string>{"Walled", "Walled"})) << "slots 1 and 3, not the straight";
 }
 
 TEST_F(BakeCommandTest, ASeededLevelFollowsItsSeedAndNotesAShortSection) {
@@ -237,6 +275,11 @@ TEST_F(BakeCommandTest, BrokenAuthoringFilesAreErrorsThatSayWhatAndWhere) {
     farEnd["objects"][1]["components"][0]["_endpoint"] = 9999;
     json badTemplate = Level(json::object());
     badTemplate["objects"][0]["components"][0]["_startPart"] = Chunk("NoSuchChunk");
+    json brokenChunk = Renamed("Straight", "Broken");
+    brokenChunk["contents"] = json::array({{{"template", {{"asset", "templates/props/NoSuchProp.json"}}}}});
+    Write("templates/chunks/Broken.json", brokenChunk);
+    json brokenContents = Level(json::object());
+    brokenContents["objects"][0]["components"][0]["_roadParts"] = json::array({Chunk("Broken")});
     json emptyRoad = Level(json::object());
     emptyRoad["objects"][0]["components"][0]["_roadParts"] = json::array();
     struct Case {
@@ -255,7 +298,12 @@ TEST_F(BakeCommandTest, BrokenAuthoringFilesAreErrorsThatSayWhatAndWhere) {
         {"NoTemplate", Level({{"contents", json::array({{{"chunk", 1}}})}}),
          "authoring/NoTemplate.json: /assembly/contents/0/template: missing"},
         {"FarEnd", farEnd, "RoadPathController on 'Path': _startPoint 5 and _endpoint 9999 must satisfy"},
-        {"BadTemplate", badTemplate, "templates/chunks/NoSuchChunk.json"},
+        {"BadTemplate", badTemplate,
+         "authoring/BadTemplate.json: /objects/0/components/0/_startPart: unresolved reference "
+         "{\"asset\":\"templates/chunks/NoSuchChunk.json\"}"},
+        {"BrokenChunk", brokenContents,
+         "templates/chunks/Broken.json: /contents/0/template: unresolved reference "
+         "{\"asset\":\"templates/props/NoSuchProp.json\"}"},
         {"EmptyRoad", emptyRoad,
          "authoring/EmptyRoad.json: LevelController on 'Level': 2 road chunks wanted but "
          "_roadParts is empty"},

@@ -69,13 +69,32 @@ TEST_F(PlayLevelsTest, AutomaticPlayerWinsTheShippedLevelsAndProgressIsSaved) {
 
     EXPECT_EQ(ReadFile(data / "user_context"), "{\n  \"CurrentLevel\": 3,\n  \"HapticEnabled\": true\n}");
 
+    // Chunk events, per run: each chunk as the truck reaches it, by its name in the level scene.
     std::vector<std::string> calls;
+    std::vector<std::vector<std::string>> chunks;
+    int completed = 0;
     for (const nlohmann::json& event : JsonLines(ReadFile(data / "events.jsonl"))) {
-        calls.push_back(event["call"].get<std::string>());
-        if (event["call"] == "level_completed") {
+        const std::string call = event["call"].get<std::string>();
+        if (call == "level_completed") {
             const nlohmann::json extra = nlohmann::json::parse(event["extra"].get<std::string>());
             EXPECT_EQ(extra["complete_type"], "Normal");
         }
+        if (call == "level_started") {
+            chunks.emplace_back();
+        }
+        if (call == "chunk_started") {
+            ASSERT_FALSE(chunks.empty());
+            chunks.back().push_back(event["name"].get<std::string>());
+            EXPECT_EQ(event["sequence"], static_cast<int>(chunks.back().size()));
+            if (chunks.back().size() > 1) {
+                continue;
+            }
+        }
+        if (call == "chunk_completed") {
+            ++completed;
+            continue;
+        }
+        calls.push_back(call);
     }
     // The win screen comes after an interstitial (not shown headless); the last run ends at its win.
     const std::vector<std::string> expected{
@@ -83,6 +102,23 @@ TEST_F(PlayLevelsTest, AutomaticPlayerWinsTheShippedLevelsAndProgressIsSaved) {
         "interstitial",  "level_started", "chunk_started",  "level_completed", "interstitial",
         "level_started", "chunk_started", "level_completed"};
     EXPECT_EQ(calls, expected);
+    ASSERT_EQ(chunks.size(), 3u);
+    std::size_t started = 0;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        std::ifstream file(std::string(QUORVANE_ASSETS_DIR) + "/scenes/" + scenes[i] + ".json");
+        const nlohmann::json scene = nlohmann::json::parse(file);
+        std::vector<std::string> names;
+        for (const nlohmann::json& object : scene["objects"]) {
+            if (object["name"] == "Level") {
+                for (const nlohmann::json& chunk : object["children"]) {
+                    names.push_back(chunk["name"].get<std::string>());
+                }
+            }
+        }
+        EXPECT_EQ(chunks[i], names) << scenes[i];
+        started += chunks[i].size();
+    }
+    EXPECT_EQ(static_cast<std::size_t>(completed), started - chunks.size()) << "one per chunk left behind";
 }
 
 // A player who never steers loses every level from the fourth on, each for its own reason: on the
