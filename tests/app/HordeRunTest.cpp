@@ -12,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/Clock.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/di/Container.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "truck/TruckService.h"
@@ -228,6 +229,85 @@ TEST_F(ShippedLevelHordeTest, StandingZombiesJoinTheHordeAndThoseInTheTrucksWayD
     EXPECT_GE(stats.ZombieSlain(), 1);
     EXPECT_FALSE(aggro);
     EXPECT_EQ(losses, 0);
+}
+
+// Level 2 as shipped: its standing zombies join as the truck passes; then the truck brakes below
+// AggroSpeed and the horde runs the whole charge chain, on game time.
+class ShippedChargeTest : public ShippedLevelHordeTest {
+protected:
+    const Services::HordeService::Settings::AggroData& Aggro() {
+        return host->Context().GetContainer()->Resolve<Services::HordeService::Settings>().Aggro();
+    }
+    GearsMode Gears() {
+        return trucks->Truck() != nullptr ? trucks->Truck()->TargetGears() : GearsMode::Neutral;
+    }
+    // Drives until the first zombie has joined, then brakes until the horde charges; from there the
+    // truck is out of gear, so the chain's own Brake shows.
+    void BrakeIntoTheCharge() {
+        ASSERT_TRUE(StepUntil([this] { return horde->Count() >= 1; }, 60.0f));
+        ASSERT_TRUE(StepUntil(
+            [this] {
+                if (trucks->Truck() == nullptr || wins > 0) {
+                    return true;
+                }
+                if (horde->Charging()) {
+                    trucks->Truck()->SetGears(GearsMode::Neutral); // the chain's Brake shows
+                    return true;
+                }
+                trucks->Truck()->SetGears(GearsMode::Brake);
+                return losses > 0;
+            },
+            30.0f));
+        ASSERT_TRUE(horde->Charging()) << "won " << wins << ", lost " << losses << " first";
+        ASSERT_LT(trucks->Velocity(), Aggro().SafeSpeed());
+    }
+    // Game seconds until the condition holds; -1 when it does not within `seconds`.
+    template <class Condition>
+    float GameSecondsUntil(Condition condition, float seconds) {
+        const float from = Platform::Time::TimeSinceStart();
+        return StepUntil(condition, seconds) ? Platform::Time::TimeSinceStart() - from : -1.0f;
+    }
+};
+
+TEST_F(ShippedChargeTest, ASlowTruckBrakesAfterTheJumpExplodesAfterTheDelayAndLosesOnceAsSlow) {
+    ASSERT_NO_FATAL_FAILURE(BrakeIntoTheCharge());
+    const float tolerance = 2.0f * options.frameTime;
+    EXPECT_NEAR(GameSecondsUntil([this] { return Gears() == GearsMode::Brake; }, 5.0f),
+                Aggro().JumpDuration(), tolerance);
+    EXPECT_GT(FilledPoints(), 0) << "zombies are on the truck when it brakes";
+    // The explosion lets the truck go limp.
+    EXPECT_NEAR(GameSecondsUntil([this] { return Gears() == GearsMode::Neutral; }, 5.0f),
+                Aggro().ExplosionDelay(), tolerance);
+    ASSERT_TRUE(StepUntil([this] { return losses > 0; }, 10.0f));
+    for (int i = 0; i < 300; ++i) {
+        Step();
+    }
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(FailReasons(), std::vector<std::string>{"Slow"});
+}
+
+TEST_F(ShippedChargeTest, APauseDuringTheChargeHoldsItAndItGoesOnFromWhereItStood) {
+    ASSERT_NO_FATAL_FAILURE(BrakeIntoTheCharge());
+    const float chargedAt = Platform::Time::TimeSinceStart();
+    Step();
+    ASSERT_TRUE(pause->CanBePaused());
+    pause->Pause();
+    const float pausedAt = Platform::Time::TimeSinceStart();
+    for (int i = 0; i < static_cast<int>(10.0f / options.frameTime); ++i) { // ten real seconds
+        Step();
+    }
+    EXPECT_FLOAT_EQ(Platform::Time::TimeSinceStart(), pausedAt);
+    EXPECT_NE(Gears(), GearsMode::Brake);
+    EXPECT_EQ(losses, 0);
+    EXPECT_TRUE(horde->Charging());
+    pause->Resume();
+    ASSERT_TRUE(StepUntil([this] { return Gears() == GearsMode::Brake; }, 5.0f));
+    EXPECT_NEAR(Platform::Time::TimeSinceStart() - chargedAt, Aggro().JumpDuration(),
+                2.0f * options.frameTime)
+        << "the paused seconds do not count";
+    ASSERT_TRUE(StepUntil([this] { return losses > 0; }, 10.0f));
+    EXPECT_EQ(FailReasons(), std::vector<std::string>{"Slow"});
 }
 
 } // namespace
