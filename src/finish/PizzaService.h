@@ -22,7 +22,7 @@ public:
         float ConnectDistance() const { return _connectDistance; }
         // Hinge swing of the topmost box, degrees; the boxes below swing less.
         float MaxJointAngleLimit() const { return _maxJointAngleLimit; }
-        // Kept for the designer data; the pile has no upper bound.
+        // Boxes the stack makes ahead, with the truck; the pile itself has no upper bound.
         int MaxStack() const { return _maxStack; }
 
         template <class V>

@@ -9,6 +9,8 @@
 #include "platform/core/Transform.h"
 #include "platform/di/Injector.h"
 
+#include <algorithm>
+
 namespace Quorvane {
 
 void PizzaStack::Fields(Platform::FieldVisitor& v) {
@@ -25,6 +27,19 @@ void PizzaStack::Awake() {
     }
     _added = _pizzaService->PizzaAdded.Subscribe([this](int count) { PizzaService_PizzaAdded(count); });
     _removed = _pizzaService->PizzaRemoved.Subscribe([this](int count) { PizzaService_PizzaRemoved(count); });
+    // The boxes a run is likely to need are made with the truck, so a pickup mid-run copies nothing.
+    if (_settings != nullptr && _settings->Template() != nullptr) {
+        const auto boxes = static_cast<std::size_t>(std::max(_settings->MaxStack(), 0));
+        _stack.reserve(boxes);
+        _pizzaPool.reserve(boxes);
+        while (_pizzaPool.size() < boxes) {
+            PizzaBox* box = CreateBox(*_settings->Template());
+            if (box == nullptr) {
+                break;
+            }
+            _pizzaPool.emplace_back(box);
+        }
+    }
 }
 
 void PizzaStack::OnDestroy() {
@@ -78,10 +93,14 @@ PizzaBox* PizzaStack::GetBox() {
                              "e.g. {\"asset\": \"templates/PizzaBox.json\"}");
         return nullptr;
     }
-    Platform::GameObject& copy = Platform::Instantiate(*original, &GetTransform(), false);
+    return CreateBox(*original);
+}
+
+PizzaBox* PizzaStack::CreateBox(const Platform::GameObject& original) {
+    Platform::GameObject& copy = Platform::Instantiate(original, &GetTransform(), false);
     PizzaBox* box = copy.GetComponent<PizzaBox>();
     if (box == nullptr) {
-        Platform::Log::ErrorFormat("the pizza template '{}' has no PizzaBox on its root", original->Name());
+        Platform::Log::ErrorFormat("the pizza template '{}' has no PizzaBox on its root", original.Name());
         Platform::DestroyImmediate(copy);
         return nullptr;
     }

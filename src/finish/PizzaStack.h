@@ -5,6 +5,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
+namespace Platform {
+class GameObject;
+}
+
 #include <vector>
 
 namespace Quorvane {
@@ -13,7 +17,8 @@ class PizzaBox;
 
 // The pile of boxes on the truck's roof, following the pizza service: each added box is hinged to
 // the one below (the first to the truck's own base box), each removed one waits switched off in a
-// pool for reuse. The top box swings the most, the lowest the least.
+// pool for reuse. The pool starts with MaxStack boxes, made with the truck, so that pickups during a
+// run copy nothing; a taller pile makes more. The top box swings the most, the lowest the least.
 class PizzaStack final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;
@@ -42,6 +47,9 @@ private:
     void PizzaService_PizzaAdded(int count);
     void PizzaService_PizzaRemoved(int count);
     PizzaBox* GetBox();
+    // A switched-off copy of the template at the end of the stack's children; none (with an error)
+    // when the template carries no PizzaBox.
+    PizzaBox* CreateBox(const Platform::GameObject& original);
     void FreeBox(PizzaBox& box);
     void UpdateLimits();
 

@@ -162,11 +162,12 @@ TEST_F(PizzaStackTest, HingeLimitsFallFromTheTopBoxDown) {
 TEST_F(PizzaStackTest, RemovedBoxesArePooledAndReusedBeforeANewOneIsMade) {
     pizza.AddPizza(5);
     const std::size_t children = StackChildren();
+    const int pooled = stack->PoolCount();
     PizzaBox* fourth = stack->At(3);
     PizzaBox* fifth = stack->At(4);
     pizza.RemovePizza(2);
     EXPECT_EQ(stack->Count(), 3);
-    EXPECT_EQ(stack->PoolCount(), 2);
+    EXPECT_EQ(stack->PoolCount(), pooled + 2);
     EXPECT_EQ(stats.PizzaCount(), 3);
     EXPECT_FALSE(fourth->GetGameObject().ActiveSelf());
     EXPECT_FALSE(fifth->GetGameObject().ActiveSelf());
@@ -178,17 +179,29 @@ TEST_F(PizzaStackTest, RemovedBoxesArePooledAndReusedBeforeANewOneIsMade) {
     EXPECT_TRUE(added == fourth || added == fifth);
     EXPECT_TRUE(added->GetGameObject().ActiveSelf());
     EXPECT_EQ(added->Joint()->ConnectedBody(), stack->At(2)->Rigidbody());
-    EXPECT_EQ(stack->PoolCount(), 1);
+    EXPECT_EQ(stack->PoolCount(), pooled + 1);
+}
+
+TEST_F(PizzaStackTest, TheTruckBringsMaxStackBoxesSoPickupsUpToThatHeightCopyNothing) {
+    const std::size_t children = StackChildren();
+    EXPECT_EQ(stack->PoolCount(), settings.MaxStack());
+    pizza.AddPizza(settings.MaxStack());
+    EXPECT_EQ(StackChildren(), children);
+    EXPECT_EQ(stack->PoolCount(), 0);
+    pizza.AddPizza(1);
+    EXPECT_EQ(stack->Count(), settings.MaxStack() + 1) << "the pile has no upper bound";
+    EXPECT_EQ(StackChildren(), children + 1);
 }
 
 TEST_F(PizzaStackTest, RemovingMoreThanCarriedEmptiesTheStackAndTheCountStopsAtZero) {
     pizza.AddPizza(2);
+    const int pooled = stack->PoolCount();
     pizza.RemovePizza(0);
     EXPECT_EQ(stack->Count(), 2);
     pizza.RemovePizza(5);
     EXPECT_EQ(stack->Count(), 0);
     EXPECT_EQ(stats.PizzaCount(), 0);
-    EXPECT_EQ(stack->PoolCount(), 2);
+    EXPECT_EQ(stack->PoolCount(), pooled + 2);
 }
 
 TEST_F(PizzaStackTest, TheStackSwaysWithinItsLimitsWhenTheTruckTurnsAndBrakes) {
