@@ -302,7 +302,8 @@ Object* AssetDatabase::LoadAsset(std::string_view path, const std::type_info& ty
     std::string key;
     Object* result = nullptr;
     const AssetKinds::Loader* loader = AssetKinds::Find(type);
-    if (loader == nullptr) {
+    const AssetKinds::FileLoader* fileLoader = AssetKinds::FindFile(type);
+    if (loader == nullptr && fileLoader == nullptr) {
         error = fmt::format("'{}': no asset kind is registered for this type", path);
     } else if (AssetPath::Normalize(path, key, error)) {
         if (auto it = _assets.find(key); it != _assets.end()) {
@@ -312,11 +313,15 @@ Object* AssetDatabase::LoadAsset(std::string_view path, const std::type_info& ty
             }
         } else if (std::string text; ReadText(key, text, error)) {
             std::string problem;
-            std::optional<Json> document = JsonParse(text, problem);
             std::unique_ptr<Object> loaded;
-            if (!document) {
-                error = JsonPath::Describe(key, "", problem);
-            } else if (loaded = (*loader)(*document, key, problem); loaded != nullptr) {
+            if (fileLoader != nullptr) {
+                loaded = (*fileLoader)(text, key, problem);
+            } else if (std::optional<Json> document = JsonParse(text, problem)) {
+                loaded = (*loader)(*document, key, problem);
+            } else {
+                problem = JsonPath::Describe(key, "", problem);
+            }
+            if (loaded != nullptr) {
                 result = loaded.get();
                 _assets.emplace(key, std::move(loaded));
             } else {

@@ -21,14 +21,25 @@ public:
     using Loader = std::function<std::unique_ptr<Object>(const Json& document, std::string_view file,
                                                          std::string& error)>;
 
-    // Registering a type again replaces its loader.
+    // Builds the object from a file's raw bytes, for kinds that are not JSON (sound clips).
+    using FileLoader = std::function<std::unique_ptr<Object>(std::string_view bytes, std::string_view file,
+                                                             std::string& error)>;
+
+    // Registering a type again replaces its loader (of either form).
     static void Register(const std::type_info& type, Loader loader);
     template <class T>
     static void Register(Loader loader) {
         Register(typeid(T), std::move(loader));
     }
+    static void RegisterFile(const std::type_info& type, FileLoader loader);
+    template <class T>
+    static void RegisterFile(FileLoader loader) {
+        RegisterFile(typeid(T), std::move(loader));
+    }
     // Null when the type has no loader (its {"asset": ...} references name templates).
     static const Loader* Find(const std::type_info& type);
+    // Null when the type is not read from raw bytes.
+    static const FileLoader* FindFile(const std::type_info& type);
 };
 
 } // namespace Platform
