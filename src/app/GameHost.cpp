@@ -26,6 +26,7 @@ GameHost::~GameHost() {
     if (_sdk) {
         _engine.RemoveModule(*_sdk);
     }
+    _engine.RemoveModule(_uiNavigation);
     _engine.RemoveModule(_uiInput);
     Platform::Haptics::SetBackend(nullptr);
 }
@@ -51,8 +52,10 @@ bool GameHost::Start(std::string& error) {
     _engine.AddModule(*_sdk);
     _sdk->Initialise(Platform::SdkConfiguration{Platform::ResolveSdkKey(QUORVANE_BUILD_SDK_KEY)});
     Platform::Haptics::SetBackend(&_haptics);
-    // Pointer events reach the UI at the start of every frame, before any Update.
+    // Pointer events reach the UI at the start of every frame, before any Update; then the keys
+    // that move the focus and press buttons.
     _engine.AddModule(_uiInput);
+    _engine.AddModule(_uiNavigation);
 
     _assets = std::make_unique<Platform::AssetDatabase>(_options.ResolveAssetsDir());
     const std::optional<Platform::PhysicsSettings> physics =

@@ -8,6 +8,7 @@
 #include "platform/sdk/DesktopHaptics.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiNavigation.h"
 
 #include <filesystem>
 #include <memory>
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<Platform::DesktopSdk> _sdk;
     Platform::DesktopHaptics _haptics;
     Platform::UiInput _uiInput;
+    Platform::UiNavigation _uiNavigation;
     std::unique_ptr<Platform::AssetDatabase> _assets;
     std::unique_ptr<GameContext> _context;
     std::filesystem::path _dataFolder;

@@ -3,6 +3,7 @@
 #include "app/AutoPlayer.h"
 #include "app/GameHost.h"
 #include "platform/core/Clock.h"
+#include "platform/input/Keyboard.h"
 
 #include <cstdio>
 #include <optional>
@@ -24,6 +25,7 @@ int HeadlessRunner::Run() {
     for (int frame = 0; _options.frames == 0 || frame < _options.frames; ++frame) {
         clock.Advance(_options.frameTime);
         host.Step();
+        Platform::Keyboard::NewFrame();
         if (player) {
             if (!player->Frame(error)) {
                 std::fprintf(stderr, "quorvane: %s\n", error.c_str());

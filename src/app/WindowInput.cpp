@@ -21,6 +21,27 @@ std::optional<Platform::Keyboard::Key> KeyOf(SDL_Keycode key) {
         return Platform::Keyboard::Key::Space;
     case SDLK_F12:
         return Platform::Keyboard::Key::F12;
+    case SDLK_LEFT:
+        return Platform::Keyboard::Key::Left;
+    case SDLK_RIGHT:
+        return Platform::Keyboard::Key::Right;
+    case SDLK_UP:
+        return Platform::Keyboard::Key::Up;
+    case SDLK_DOWN:
+        return Platform::Keyboard::Key::Down;
+    case SDLK_a:
+        return Platform::Keyboard::Key::A;
+    case SDLK_d:
+        return Platform::Keyboard::Key::D;
+    case SDLK_s:
+        return Platform::Keyboard::Key::S;
+    case SDLK_w:
+        return Platform::Keyboard::Key::W;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Platform::Keyboard::Key::Enter;
+    case SDLK_TAB:
+        return Platform::Keyboard::Key::Tab;
     default:
         return std::nullopt;
     }
@@ -123,14 +144,15 @@ void WindowInput::WindowEvent(const SDL_WindowEvent& event) {
 
 void WindowInput::KeyEvent(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
+    Platform::InputField* field = Platform::InputField::Focused();
     if (const std::optional<Platform::Keyboard::Key> key = KeyOf(event.keysym.sym)) {
-        if (down) {
-            Platform::Keyboard::KeyDown(*key);
-        } else {
+        // What is typed into a field steers nothing; a release always gets through.
+        if (!down) {
             Platform::Keyboard::KeyUp(*key);
+        } else if (field == nullptr) {
+            Platform::Keyboard::KeyDown(*key);
         }
     }
-    Platform::InputField* field = Platform::InputField::Focused();
     if (!down || field == nullptr) {
         return;
     }

@@ -15,10 +15,10 @@ struct SDL_WindowEvent;
 namespace Quorvane {
 
 // Turns a window's SDL events into the engine's input: the mouse and fingers become pointer
-// events of the UI layer and touches of the engine (the mouse while its button is held), Space and
-// F12 reach the keyboard, typed text reaches the focused input field, and losing focus or
-// minimising pauses the application. A press the advertisement overlay takes never reaches the
-// game, nor do the moves and the release that follow it.
+// events of the UI layer and touches of the engine (the mouse while its button is held), the
+// game's keys reach the keyboard (not while a text field has the focus), typed text reaches the focused input
+// field, and losing focus or minimising pauses the application. A press the advertisement overlay takes never
+// reaches the game, nor do the moves and the release that follow it.
 class WindowInput {
 public:
     // The engine's touch id of the mouse; fingers get non-negative ids.

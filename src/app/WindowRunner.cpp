@@ -114,7 +114,6 @@ void WindowRunner::CaptureMoment(std::string_view moment) {
 
 WindowRunner::FrameEnd WindowRunner::Frame() {
     Platform::Input::NewFrame();
-    Platform::Keyboard::NewFrame();
     if (!HandleEvents()) {
         return FrameEnd::Closed;
     }
@@ -122,6 +121,8 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
         _manualClock.Advance(_options.frameTime);
     }
     _host->Step(); // draws the world at the end of the frame
+    // A key pressed from here on (the automatic player's, the next events) went down in the next frame.
+    Platform::Keyboard::NewFrame();
     _graphics->DrawOverlays();
     if (const FrameEnd end = AutoPlayerFrame(); end != FrameEnd::Next) {
         return end;

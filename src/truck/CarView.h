@@ -4,8 +4,8 @@
 
 namespace Quorvane {
 
-// A traffic car's vehicle: the truck's drive step with the car's own controller. A person's Space
-// brake is for the truck alone.
+// A traffic car's vehicle: the truck's drive step with the car's own controller. The player's brake
+// is for the truck alone.
 class CarView final : public TruckView {
 public:
     void Fields(Platform::FieldVisitor& v) override;
@@ -13,7 +13,7 @@ public:
     float MaxSpeed() const override { return _maxSpeedOverride; }
 
 protected:
-    bool BrakesOnSpace() const override { return false; }
+    bool BrakesForPlayer() const override { return false; }
 
 private:
     float _maxSpeedOverride = 20.0f;

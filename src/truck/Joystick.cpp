@@ -5,23 +5,24 @@
 
 namespace Quorvane {
 
-void Joystick::OnPointerDown(const Platform::PointerEventData& eventData) {
+void Joystick::Press(float x) {
     if (const TruckController* controller = Controller()) {
         _startPos = controller->RoadLane();
     }
-    JoystickBase::OnPointerDown(eventData);
+    JoystickBase::Press(x);
 }
 
-void Joystick::OnDrag(const Platform::PointerEventData& eventData) {
+void Joystick::Drag(float x) {
     Touched();
     TruckController* controller = Controller();
     if (controller == nullptr || Width() <= 0.0f) {
         return;
     }
-    controller->SetPositionOnRoad((eventData.position.x - _startX) * 2.0f / Width() + _startPos);
+    controller->SetPositionOnRoad((x - _startX) * 2.0f / Width() + _startPos);
 }
 
 void Joystick::Update() {
+    JoystickBase::Update();
     const TruckController* controller = Controller();
     if (Truck() == nullptr || controller == nullptr || FitTrack() == nullptr) {
         return;

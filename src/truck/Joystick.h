@@ -11,14 +11,13 @@ class Joystick final : public JoystickBase {
 public:
     Joystick() : JoystickBase("Joystick", 400.0f, _activated) {}
 
-    void OnPointerDown(const Platform::PointerEventData& eventData) override;
-    void OnDrag(const Platform::PointerEventData& eventData) override;
-
     // One flag for every Joystick: set when one is enabled, cleared when one is disabled.
     static bool Activated() { return _activated; }
 
 protected:
     void Update() override;
+    void Press(float x) override;
+    void Drag(float x) override;
 
 private:
     static inline bool _activated = false;

@@ -16,9 +16,9 @@ void Joystick2::Fields(Platform::FieldVisitor& v) {
     v("_sensitivity", _sensitivity);
 }
 
-void Joystick2::OnDrag(const Platform::PointerEventData& eventData) {
+void Joystick2::Drag(float x) {
     Touched();
-    const float offset = eventData.position.x - _startX;
+    const float offset = x - _startX;
     _offset.Force(offset);
     if (std::fabs(offset) > Width()) {
         // The anchor is dragged along, keeping the finger at the limit from it.
@@ -28,12 +28,13 @@ void Joystick2::OnDrag(const Platform::PointerEventData& eventData) {
     }
 }
 
-void Joystick2::OnPointerUp(const Platform::PointerEventData& eventData) {
+void Joystick2::Release() {
     _offset.SetTarget(0.0f);
-    JoystickBase::OnPointerUp(eventData);
+    JoystickBase::Release();
 }
 
 void Joystick2::Update() {
+    JoystickBase::Update();
     _offset.SetSpeed(_returnSpeed);
     _offset.Update(Platform::Time::DeltaTime());
 

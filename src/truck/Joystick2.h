@@ -15,9 +15,6 @@ public:
 
     void Fields(Platform::FieldVisitor& v) override;
 
-    void OnDrag(const Platform::PointerEventData& eventData) override;
-    void OnPointerUp(const Platform::PointerEventData& eventData) override;
-
     // One flag for every Joystick2: set when one is enabled, cleared when one is disabled.
     static bool Activated() { return _activated; }
 
@@ -31,6 +28,8 @@ public:
 
 protected:
     void Update() override;
+    void Drag(float x) override;
+    void Release() override;
 
 private:
     static inline bool _activated = false;

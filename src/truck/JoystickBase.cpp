@@ -2,9 +2,12 @@
 
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/di/Injector.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "truck/PlayerControls.h"
 #include "truck/TruckController.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
@@ -38,12 +41,55 @@ void JoystickBase::OnDisable() {
 }
 
 void JoystickBase::OnPointerDown(const Platform::PointerEventData& eventData) {
-    SetShown(true);
-    _startX = eventData.position.x;
-    OnDrag(eventData);
+    if (_finger == Finger::Keys) {
+        Release();
+    }
+    _finger = Finger::Pointer;
+    _keys.Reset();
+    Press(eventData.position.x);
+}
+
+void JoystickBase::OnDrag(const Platform::PointerEventData& eventData) {
+    if (_finger == Finger::Pointer) {
+        Drag(eventData.position.x);
+    }
 }
 
 void JoystickBase::OnPointerUp(const Platform::PointerEventData&) {
+    if (_finger == Finger::Pointer) {
+        _finger = Finger::None;
+        Release();
+    }
+}
+
+void JoystickBase::Update() {
+    if (_finger == Finger::Pointer) {
+        return;
+    }
+    _keys.Advance(PlayerControls::SteerDirection(), Platform::Time::DeltaTime());
+    if (!_keys.Held()) {
+        if (_finger == Finger::Keys) {
+            _finger = Finger::None;
+            Release();
+        }
+        return;
+    }
+    if (_finger == Finger::None) {
+        // Where a thumb would rest: the middle of the screen.
+        _finger = Finger::Keys;
+        _keysX = Platform::Screen::Size().x * 0.5f;
+        Press(_keysX);
+    }
+    Drag(_keysX + _keys.Value() * _width);
+}
+
+void JoystickBase::Press(float x) {
+    SetShown(true);
+    _startX = x;
+    Drag(x);
+}
+
+void JoystickBase::Release() {
     SetShown(false);
     const TruckView* truck = Truck();
     TruckController* controller = Controller();

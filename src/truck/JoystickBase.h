@@ -6,6 +6,7 @@
 #include "platform/ui/IDragHandler.h"
 #include "platform/ui/IPointerDownHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "truck/KeySteering.h"
 
 #include <string_view>
 
@@ -34,9 +35,15 @@ public:
     void Fields(Platform::FieldVisitor& v) override;
     void Inject(Platform::Injector& in) override;
 
-    // Shows the control and remembers where the finger went down, then handles it as a drag.
-    void OnPointerDown(const Platform::PointerEventData& eventData) override;
-    void OnPointerUp(const Platform::PointerEventData& eventData) override;
+    // A finger: shows the control and remembers where it went down, then handles it as a drag.
+    void OnPointerDown(const Platform::PointerEventData& eventData) final;
+    void OnDrag(const Platform::PointerEventData& eventData) final;
+    void OnPointerUp(const Platform::PointerEventData& eventData) final;
+
+    // Held steering keys: a finger the control presses itself mid-screen and holds the keys'
+    // ramped value (KeySteering) times `_width` aside, released with the keys. A real finger wins:
+    // while one is down the keys are ignored, and keys still held when it lifts start a new ramp.
+    const KeySteering& Keys() const { return _keys; }
 
     // Raised on every drag, the touch-down's included.
     Platform::Event<> Touched;
@@ -53,6 +60,13 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // The keys' finger; each control's Update calls it first.
+    void Update() override;
+
+    // What a finger at screen x does, whether a real one or the keys'.
+    virtual void Press(float x);
+    virtual void Drag(float x) = 0;
+    virtual void Release();
 
     // Null while there is no truck to steer.
     TruckController* Controller() const;
@@ -73,6 +87,11 @@ private:
     Platform::Ref<Platform::CanvasGroup> _canvasGroup;
     float _width;
     Services::TruckService* _truckService = nullptr;
+    enum class Finger { None, Pointer, Keys };
+    Finger _finger = Finger::None;
+    KeySteering _keys;
+    // Where the keys' finger went down.
+    float _keysX = 0.0f;
 
     void SetShown(bool shown) const;
 };

@@ -3,12 +3,12 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/di/Injector.h"
-#include "platform/input/Keyboard.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelHit.h"
 #include "road/RoadPathService.h"
 #include "truck/BaitView.h"
+#include "truck/PlayerControls.h"
 #include "truck/TruckController.h"
 #include "truck/TruckExplosionController.h"
 #include "util/Routines.h"
@@ -139,10 +139,9 @@ void TruckView::Drive() {
     _speedStatus = ClassifySpeed(forwardSpeed, controller->Speed1(), controller->Speed2());
     _truckSpeed = forwardSpeed;
 
-    // A person at a keyboard brakes by holding Space.
-    const bool spaceBrake = BrakesOnSpace() && Platform::Keyboard::IsPresent() &&
-                            Platform::Keyboard::IsHeld(Platform::Keyboard::Key::Space);
-    const GearsModeType target = spaceBrake ? GearsModeType::Brake : _targetGears;
+    // A person at a keyboard or a pad brakes by holding a brake key or button.
+    const bool playerBrake = BrakesForPlayer() && PlayerControls::BrakeHeld();
+    const GearsModeType target = playerBrake ? GearsModeType::Brake : _targetGears;
     float power = controller->Gears().Power(_speedStatus, target);
     if (target == GearsModeType::Neutral) {
         return;

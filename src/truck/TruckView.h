@@ -108,8 +108,8 @@ protected:
     void Awake() override;
     void FixedUpdate() override;
 
-    // Whether a person holding Space at a keyboard brakes this vehicle.
-    virtual bool BrakesOnSpace() const { return true; }
+    // Whether the player's brake (Space, S, Down, a pad's B or trigger) brakes this vehicle.
+    virtual bool BrakesForPlayer() const { return true; }
     // The drive step's parts, in the order FixedUpdate runs them.
     void UpdateGroundPercent();
     void UpdateSteering();

@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputDevice.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
 #include "platform/render/RenderSettings.h"
@@ -51,6 +52,8 @@ std::vector<Piece> Pieces() {
          },
          [] { return Input::TouchCount() == 0; }},
         {"Keyboard", [] { Keyboard::SetPresent(true); }, [] { return !Keyboard::IsPresent(); }},
+        {"InputDevice", [] { InputDevice::Used(InputDevice::Kind::Keyboard); },
+         [] { return InputDevice::Last() == InputDevice::Kind::Pointer; }},
         {"Screen", [] { Screen::SetSize(100, 200); }, [] { return Screen::Width() == Screen::DefaultWidth; }},
         {"RenderSettings", [] { RenderSettings::Current().fog = false; },
          [] { return RenderSettings::Current().fog; }},

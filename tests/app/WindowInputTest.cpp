@@ -127,13 +127,21 @@ TEST_F(WindowInputTest, APressTheOverlayTakesNeverReachesTheGameNorDoesWhatFollo
     EXPECT_EQ(Input::TouchCount(), 1) << "the next press is the game's again";
 }
 
-TEST_F(WindowInputTest, SpaceAndF12ReachTheKeyboard) {
-    input.Handle(Key(SDL_KEYDOWN, SDLK_F12));
-    EXPECT_TRUE(Platform::Keyboard::WentDown(Platform::Keyboard::Key::F12));
-    input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));
-    EXPECT_TRUE(Platform::Keyboard::IsHeld(Platform::Keyboard::Key::Space));
-    input.Handle(Key(SDL_KEYUP, SDLK_SPACE));
-    EXPECT_FALSE(Platform::Keyboard::IsHeld(Platform::Keyboard::Key::Space));
+TEST_F(WindowInputTest, TheGamesKeysReachTheKeyboard) {
+    using K = Platform::Keyboard::Key;
+    const std::vector<std::pair<SDL_Keycode, K>> keys = {
+        {SDLK_SPACE, K::Space}, {SDLK_F12, K::F12},   {SDLK_LEFT, K::Left},    {SDLK_RIGHT, K::Right},
+        {SDLK_UP, K::Up},       {SDLK_DOWN, K::Down}, {SDLK_a, K::A},          {SDLK_d, K::D},
+        {SDLK_s, K::S},         {SDLK_w, K::W},       {SDLK_RETURN, K::Enter}, {SDLK_KP_ENTER, K::Enter},
+        {SDLK_TAB, K::Tab}};
+    for (const auto& [sdl, key] : keys) {
+        Platform::Keyboard::NewFrame();
+        input.Handle(Key(SDL_KEYDOWN, sdl));
+        EXPECT_TRUE(Platform::Keyboard::WentDown(key)) << SDL_GetKeyName(sdl);
+        EXPECT_TRUE(Platform::Keyboard::IsHeld(key)) << SDL_GetKeyName(sdl);
+        input.Handle(Key(SDL_KEYUP, sdl));
+        EXPECT_FALSE(Platform::Keyboard::IsHeld(key)) << SDL_GetKeyName(sdl);
+    }
 }
 
 TEST_F(WindowInputTest, LosingFocusOrMinimisingPausesOnceAndComingBackResumes) {

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/core/SessionState.h"
+#include "platform/input/InputDevice.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -143,6 +144,7 @@ void Input::PointerDown(const Vector2& position, int pointerId) {
     }
     pointer.reportedDown.push_back(pointerId);
     pointer.pending.push_back(PointerEvent{PointerPhase::Down, pointerId, position});
+    InputDevice::Used(InputDevice::Kind::Pointer);
 }
 
 void Input::PointerMove(const Vector2& position, int pointerId) {

@@ -1,6 +1,7 @@
 #include "platform/input/Keyboard.h"
 
 #include "platform/core/SessionState.h"
+#include "platform/input/InputDevice.h"
 
 namespace Platform {
 
@@ -23,6 +24,7 @@ void Keyboard::KeyDown(Key key) {
     }
     if (!_held[Index(key)]) {
         _down[Index(key)] = true;
+        InputDevice::Used(InputDevice::Kind::Keyboard);
     }
     _held[Index(key)] = true;
 }

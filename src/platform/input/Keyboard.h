@@ -9,7 +9,8 @@ namespace Platform {
 // reads as up and IsPresent is false.
 class Keyboard {
 public:
-    enum class Key { Space, F12, Count };
+    // Steering: Left/Right and A/D; braking: Space, S and Down; menus: Enter, Tab and the arrows.
+    enum class Key { Space, F12, Left, Right, Up, Down, A, D, S, W, Enter, Tab, Count };
 
     static bool IsPresent() { return _present; }
     static void SetPresent(bool present);

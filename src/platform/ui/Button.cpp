@@ -13,6 +13,7 @@ void Button::Fields(FieldVisitor& v) {
     v("_pressedColor", _pressedColor);
     v("_disabledColor", _disabledColor);
     v("_onClick", _onClick);
+    v("_primary", _primary);
 }
 
 void Button::Awake() {

@@ -38,6 +38,10 @@ public:
     // Whether every bound call resolves; the first problem otherwise.
     bool CheckBindings(std::string& problem) const { return _onClick.Check(problem, this); }
 
+    // The button Enter (or a pad's A) presses when no button has the focus: a screen's main action.
+    bool Primary() const { return _primary; }
+    void SetPrimary(bool primary) { _primary = primary; }
+
     Graphic* TargetGraphic() const { return _targetGraphic.Get(); }
     void SetTargetGraphic(Graphic* graphic);
     const Vector4& NormalColor() const { return _normalColor; }
@@ -66,6 +70,7 @@ private:
     Vector4 _pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     Vector4 _disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     PersistentCallList _onClick;
+    bool _primary = false;
     int _pointersDown = 0;
 };
 

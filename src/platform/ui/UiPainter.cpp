@@ -83,6 +83,18 @@ void UiPainter::FillRoundedRect(const Rect& rect, float radius, const Vector4& c
                              r > 0.0f ? ImDrawFlags_RoundCornersAll : ImDrawFlags_RoundCornersNone);
 }
 
+void UiPainter::StrokeRoundedRect(const Rect& rect, float radius, float thickness, const Vector4& color) {
+    const ImU32 packed = Pack(color);
+    if ((packed & IM_COL32_A_MASK) == 0 || rect.Width() <= 0.0f || rect.Height() <= 0.0f ||
+        thickness <= 0.0f) {
+        return;
+    }
+    const float r = std::clamp(radius, 0.0f, 0.5f * std::min(rect.Width(), rect.Height()));
+    _drawList->AddRect(ToScreen({rect.min.x, rect.Max().y}), ToScreen({rect.Max().x, rect.min.y}), packed,
+                       r * _scale, r > 0.0f ? ImDrawFlags_RoundCornersAll : ImDrawFlags_RoundCornersNone,
+                       thickness * _scale);
+}
+
 void UiPainter::FillEllipse(const Rect& rect, const Vector4& color) {
     const ImU32 packed = Pack(color);
     if ((packed & IM_COL32_A_MASK) == 0 || rect.Width() <= 0.0f || rect.Height() <= 0.0f) {

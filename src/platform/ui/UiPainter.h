@@ -47,6 +47,8 @@ public:
     void FillRect(const Rect& rect, const Vector4& color);
     // Corners rounded by `radius` canvas units (clamped to half the shorter side).
     void FillRoundedRect(const Rect& rect, float radius, const Vector4& color);
+    // The outline of a rounded rectangle, `thickness` canvas units wide, centred on its edge.
+    void StrokeRoundedRect(const Rect& rect, float radius, float thickness, const Vector4& color);
     void FillEllipse(const Rect& rect, const Vector4& color);
     // An ellipse outline `thickness` canvas units wide, inside the rectangle.
     void Ring(const Rect& rect, float thickness, const Vector4& color);

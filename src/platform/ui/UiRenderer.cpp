@@ -9,6 +9,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiNavigation.h"
 #include "platform/ui/UiPainter.h"
 
 #include <algorithm>
@@ -110,6 +111,7 @@ ImDrawData* UiRenderer::BuildFrame() {
             std::swap(_order[j], _order[j - 1]);
         }
     }
+    _focus = UiNavigation::ShownFocus();
     for (Canvas* canvas : _order) {
         PaintCanvas(*canvas, drawList);
     }
@@ -162,6 +164,12 @@ void UiRenderer::PaintTree(GameObject& object, const Rect& rect, UiPainter& pain
             }
             const RectTransform* childRect = childObject.GetComponent<RectTransform>();
             PaintTree(childObject, childRect != nullptr ? childRect->RectIn(rect) : rect, painter);
+        }
+        if (&object == _focus) {
+            // Keys and pads see which button Enter presses: a ring just outside it, over its label.
+            constexpr float Gap = 8.0f;
+            const Rect ring{rect.min - Vector2(Gap), rect.size + Vector2(2.0f * Gap)};
+            painter.StrokeRoundedRect(ring, 24.0f, 6.0f, Vector4(1.0f, 0.78f, 0.15f, 1.0f));
         }
     }
     if (grouped) {

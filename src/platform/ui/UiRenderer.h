@@ -64,6 +64,8 @@ private:
     bool _built = false;
     ISpriteSource* _sprites = nullptr;
     std::vector<Canvas*> _order;
+    // The button keys would press, ringed this frame; null for none.
+    const GameObject* _focus = nullptr;
     std::function<void(UiPainter&)> _overlay;
 };
 

@@ -86,19 +86,22 @@ TEST_F(TruckDriveTest, BrakeStopsTheTruckAndHoldsIt) {
     EXPECT_NEAR(Trucks().TruckPosition().z, z, 0.3f) << "stays where it stopped";
 }
 
-TEST_F(TruckDriveTest, HoldingSpaceBrakesOnlyWithAKeyboardAndOnlyWhileHeld) {
+class BrakeKey : public TruckDriveTest, public ::testing::WithParamInterface<Platform::Keyboard::Key> {};
+
+TEST_P(BrakeKey, HoldingItBrakesOnlyWithAKeyboardAndOnlyWhileHeld) {
     using Platform::Keyboard;
+    const Keyboard::Key key = GetParam();
     ASSERT_TRUE(Load());
     TruckView& truck = Launch(GearsMode::Gears2);
     world.RunFor(1.0f);
 
     Keyboard::SetPresent(false);
-    Keyboard::KeyDown(Keyboard::Key::Space);
+    Keyboard::KeyDown(key);
     world.RunFor(0.5f);
-    EXPECT_FALSE(truck.Breaking()) << "a device without a keyboard never takes the Space brake";
+    EXPECT_FALSE(truck.Breaking()) << "a device without a keyboard never takes the key brake";
 
     Keyboard::SetPresent(true);
-    Keyboard::KeyDown(Keyboard::Key::Space);
+    Keyboard::KeyDown(key);
     const float speed = truck.ForwardSpeed();
     world.RunFor(0.5f);
     EXPECT_TRUE(truck.Breaking());
@@ -106,12 +109,26 @@ TEST_F(TruckDriveTest, HoldingSpaceBrakesOnlyWithAKeyboardAndOnlyWhileHeld) {
     EXPECT_EQ(truck.TargetGears(), GearsMode::Gears2)
         << "the key overrides the target, it does not change it";
 
-    Keyboard::KeyUp(Keyboard::Key::Space);
+    Keyboard::KeyUp(key);
     const float braked = truck.ForwardSpeed();
     world.RunFor(0.5f);
     EXPECT_FALSE(truck.Breaking());
     EXPECT_GT(truck.ForwardSpeed(), braked);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, BrakeKey,
+                         ::testing::Values(Platform::Keyboard::Key::Space, Platform::Keyboard::Key::S,
+                                           Platform::Keyboard::Key::Down),
+                         [](const auto& p) {
+                             switch (p.param) {
+                             case Platform::Keyboard::Key::Space:
+                                 return std::string("Space");
+                             case Platform::Keyboard::Key::S:
+                                 return std::string("S");
+                             default:
+                                 return std::string("Down");
+                             }
+                         });
 
 TEST_F(TruckDriveTest, NeutralCoastsAndKeepsTheBrakeLights) {
     ASSERT_TRUE(Load());
