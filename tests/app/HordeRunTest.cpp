@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/di/Container.h"
+#include "platform/sdk/CameraShake.h"
 #include "platform/sdk/DesktopSdk.h"
 #include "truck/TruckService.h"
 #include "truck/TruckView.h"
@@ -204,6 +205,20 @@ TEST_F(HordeRunTest, ATruckAboveSafeSpeedIsNeverTargeted) {
     EXPECT_FALSE(aggro);
     EXPECT_EQ(losses, 0);
     EXPECT_TRUE(FailReasons().empty());
+}
+
+TEST_F(HordeRunTest, CrossingTheFinishShakesTheCamera) {
+    ASSERT_NE(Platform::CameraShake::Instance(), nullptr) << "the main scene's camera carries one";
+    ASSERT_TRUE(
+        StepUntil([this] { return trucks->Truck() != nullptr && trucks->Truck()->Finished(); }, 120.0f));
+    float most = 0.0f;
+    StepUntil(
+        [&] {
+            most = std::max(most, Platform::CameraShake::Instance()->Trauma());
+            return false;
+        },
+        0.5f);
+    EXPECT_GT(most, 0.4f);
 }
 
 // Level 2 as shipped: its standing zombies and pack join the horde as the truck passes, the ones

@@ -12,9 +12,12 @@
 #include "horde/ZombieView.h"
 #include "platform/core/Time.h"
 #include "platform/json/Json.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
 #include "truck/BoostView.h"
 #include "truck/CenterOfMass.h"
@@ -239,6 +242,29 @@ TEST_F(ShippedTruckTest, ItShowsBrakeLightsWheelDustBoostOverspeedAndSparks) {
     EXPECT_TRUE(Child("Model/BrakeLights/On").ActiveSelf());
     EXPECT_FALSE(Child("Model/BrakeLights/Off").ActiveSelf());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+}
+
+TEST_F(ShippedTruckTest, ItShakesTheCameraOnABoostAndOnAHit) {
+    auto& shake = GameObject::Create("Camera").AddComponent<Platform::CameraShake>();
+    world.RunFor(1.0f);
+    EXPECT_FLOAT_EQ(shake.Trauma(), 0.0f) << "driving along shakes nothing";
+    truck->Boost(20.0f, 0.5f);
+    world.Step();
+    EXPECT_GT(shake.Trauma(), 0.3f) << "the boost";
+    world.RunFor(2.0f);
+    ASSERT_FLOAT_EQ(shake.Trauma(), 0.0f);
+
+    GameObject& car = GameObject::Create("Car");
+    car.SetLayer(3);
+    car.GetTransform().SetPosition(truck->GetTransform().Position() + Vector3(0.0f, 1.0f, 12.0f));
+    car.AddComponent<Platform::Rigidbody>().SetMass(200.0f);
+    car.AddComponent<Platform::BoxCollider>().SetSize(Vector3(1.8f, 1.4f, 4.0f));
+    float most = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        world.Step();
+        most = std::max(most, shake.Trauma());
+    }
+    EXPECT_GT(most, 0.3f) << "the hit";
 }
 
 class BurntCrateTest : public ShippedTruckTest {
