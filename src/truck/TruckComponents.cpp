@@ -24,6 +24,7 @@
 #include "truck/ShowWhenJoystickActivated.h"
 #include "truck/SparksController.h"
 #include "truck/SpeedBoostView.h"
+#include "truck/SpeedPopupTrigger.h"
 #include "truck/SteeringAngleView.h"
 #include "truck/StopSignalView.h"
 #include "truck/Suspension.h"
@@ -73,6 +74,7 @@ void RegisterTruckComponents(Platform::ComponentRegistry& registry) {
     registry.Register<OverspeedView>("OverspeedView");
     registry.Register<SparksController>("SparksController");
     registry.Register<SpeedBoostView>("SpeedBoostView");
+    registry.Register<SpeedPopupTrigger>("SpeedPopupTrigger");
     registry.Register<StopSignalView>("StopSignalView");
     registry.Register<SwitchObjectsOnCollision>("SwitchObjectsOnCollision");
 }

@@ -9,7 +9,9 @@
 #include "support/TestWorld.h"
 #include "truck/Joystick.h"
 #include "truck/Joystick2.h"
+#include "truck/SpeedPopupTrigger.h"
 #include "truck/TruckController.h"
+#include "truck/TruckView.h"
 #include "ui/PopupService.h"
 #include "ui/PopupView.h"
 #include "ui/TutorialView.h"
@@ -85,6 +87,54 @@ TEST_F(PopupsTest, TheTrucksHighSpeedPopupOperationShowsTheServicesPopup) {
     controller.ShowHighSpeedPopup();
     EXPECT_TRUE(highSpeed.object->ActiveSelf());
     EXPECT_FALSE(niceKill.object->ActiveSelf());
+}
+
+// The truck's popup trigger: a boost shows the high-speed popup, the cruise control changing down
+// the low-speed one, each at most once per repeat delay (3 s).
+TEST_F(PopupsTest, ABoostShowsTheHighSpeedPopupAndChangingDownTheLowSpeedOne) {
+    Popup lowSpeed = MakePopup("LowSpeed");
+    ASSERT_TRUE(SetField(*service, "_lowSpeed", lowSpeed.object));
+    lowSpeed.view->Deactivate(); // as the service's wake-up does to the others
+    root.SetActive(true);
+    Platform::Container container;
+    container.BindInstance(*service);
+    GameObject& truckObject = GameObject::Create("Truck");
+    truckObject.SetActive(false);
+    auto& truck = truckObject.AddComponent<Quorvane::TruckView>();
+    container.Inject(truckObject.AddComponent<Quorvane::SpeedPopupTrigger>());
+    truckObject.SetActive(true);
+    using GearsMode = Quorvane::TruckView::GearsModeType;
+    truck.SetGears(GearsMode::Gears2);
+    world.RunFor(5.0f);
+    EXPECT_EQ(highSpeed.counter->enables + lowSpeed.counter->enables, 0) << "cruising shows nothing";
+
+    truck.Boost(20.0f, 1.0f);
+    world.Step();
+    EXPECT_EQ(highSpeed.counter->enables, 1);
+    highSpeed.receiver->Receive(std::string("End"));
+    world.RunFor(1.5f); // the boost is over
+    truck.Boost(20.0f, 1.0f);
+    world.Step();
+    EXPECT_EQ(highSpeed.counter->enables, 1) << "within the repeat delay";
+    world.RunFor(2.0f);
+    truck.Boost(20.0f, 1.0f);
+    world.Step();
+    EXPECT_EQ(highSpeed.counter->enables, 2);
+
+    truck.SetGears(GearsMode::Gears1); // a car ahead
+    world.Step();
+    EXPECT_EQ(lowSpeed.counter->enables, 1);
+    world.RunFor(1.0f);
+    EXPECT_EQ(lowSpeed.counter->enables, 1) << "once per change";
+    lowSpeed.receiver->Receive(std::string("End"));
+    truck.SetGears(GearsMode::Gears2);
+    world.RunFor(3.0f);
+    truck.SetGears(GearsMode::Gears1);
+    world.Step();
+    EXPECT_EQ(lowSpeed.counter->enables, 2);
+    truck.SetGears(GearsMode::Brake);
+    world.Step();
+    EXPECT_EQ(highSpeed.counter->enables, 2) << "braking is no boost";
 }
 
 TEST_F(PopupsTest, PopupsStartHiddenAndShowOnRequest) {
