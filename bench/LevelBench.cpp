@@ -9,24 +9,36 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace {
 using namespace Quorvane;
+using Clock = std::chrono::steady_clock;
 
-// One whole level, headless, from the start press to the win: how much faster than real time the
-// game runs, and what a steady driving frame allocates.
+double Seconds(Clock::duration duration) {
+    return std::chrono::duration<double>(duration).count();
+}
+
+// One whole level, headless, from the start press to the win with the steering automatic player:
+// how much faster than real time the game runs with the player and without it (the game's own
+// step), what the player costs a frame, and what a steady driving frame allocates. range(0) is
+// the level.
 void BM_WholeLevelHeadless(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "quorvane-level-bench";
     Platform::Log::SetSink([](Platform::LogLevel, std::string_view, const Platform::Object*) {});
     double simulated = 0.0;
     double wall = 0.0;
+    double stepWall = 0.0;
+    double playerWall = 0.0;
     std::uint64_t steadyAllocations = 0;
     std::uint64_t steadyFrames = 0;
+    std::uint64_t frames = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         CommandLine options;
         options.headless = true;
         options.dataDir = data.string();
+        options.level = "Level" + std::to_string(state.range(0));
         Platform::ManualClock clock;
         GameHost host(options, clock);
         std::string error;
@@ -36,31 +48,38 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
         }
         std::FILE* sink = std::fopen("/dev/null", "w");
         AutoPlayer player(host.Context(), 1, sink);
-        const auto begin = std::chrono::steady_clock::now();
+        const auto begin = Clock::now();
         int frame = 0;
         for (; !player.Done() && frame < 60 * 600; ++frame) {
-            // The truck is under way from about frame 100 to the finish at about frame 1300.
+            // The truck is under way from about frame 100 to the finish after frame 1,100.
             const bool steady = frame >= 400 && frame < 1000;
             const std::uint64_t before = Bench::AllocationCount();
-            clock.Advance(1.0 / 60.0);
+            clock.Advance(options.frameTime);
+            const auto stepBegin = Clock::now();
             host.Step();
+            const auto stepEnd = Clock::now();
             if (!player.Frame(error)) {
                 state.SkipWithError(error.c_str());
                 break;
             }
+            stepWall += Seconds(stepEnd - stepBegin);
+            playerWall += Seconds(Clock::now() - stepEnd);
             if (steady) {
                 steadyAllocations += Bench::AllocationCount() - before;
                 ++steadyFrames;
             }
         }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-        simulated += frame / 60.0;
+        wall += Seconds(Clock::now() - begin);
+        simulated += frame * static_cast<double>(options.frameTime);
+        frames += static_cast<std::uint64_t>(frame);
         std::fclose(sink);
     }
     Platform::Log::SetSink({});
     state.counters["sim_s_per_wall_s"] = simulated / wall;
+    state.counters["step_only_sim_s_per_wall_s"] = simulated / stepWall;
+    state.counters["player_us_per_frame"] = playerWall * 1e6 / static_cast<double>(frames);
     state.counters["allocs_per_steady_frame"] =
         steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
 }
-BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WholeLevelHeadless)->Arg(1)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/AutoSteer.h"
 
+#include "finish/PickupPizzaView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -21,8 +22,16 @@ namespace Quorvane {
 namespace {
 // How far ahead a careful player looks.
 constexpr float LookAhead = 45.0f;
-constexpr float SegmentLength = 5.0f;
 constexpr float GapStep = 2.5f;
+// Rows probed for ground (to 42.5 m ahead) and rows the look-ahead is measured against (to a row
+// past 45 m), counted from the row at or behind the truck.
+constexpr std::int64_t GroundRows = 18;
+constexpr std::int64_t FrameRows = 20;
+constexpr float BumperHeight = 0.6f;
+// A pickup is worth a swerve when the truck can be on its lane this far before it: metres of road
+// per lane unit of swerve, and a margin.
+constexpr float MetresPerLane = 15.0f;
+constexpr float PickupMargin = 5.0f;
 // Road-lane range a player aims within (-1 left edge, +1 right edge), and the truck's half width
 // with a little margin, in the same units for a 8 m road.
 constexpr float MaxLane = 0.8f;
@@ -42,84 +51,175 @@ float SampleLane(int i) {
 
 AutoSteer::AutoSteer(Services::RoadPathService& road, float roadWidth) : _road(road), _roadWidth(roadWidth) {}
 
-void AutoSteer::ScanAhead(float pathPosition) {
-    Platform::PhysicsWorld* physics = Platform::PhysicsWorld::CurrentOrNull();
-    for (bool& blocked : _blocked) {
-        blocked = false;
+AutoSteer::RoadRow& AutoSteer::Row(std::int64_t index) {
+    RoadRow& row = _rows[static_cast<std::size_t>(index) % _rows.size()];
+    if (row.index != index) {
+        const float at = static_cast<float>(index) * GapStep;
+        row.index = index;
+        row.forward = Platform::Math::Normalized(_road.WorldLookVector(at, Services::Lane::Passing));
+        row.centre = _road.WorldPosition(at, Services::Lane::Passing);
+        row.right = Platform::Math::Normalized(glm::cross(Platform::Math::Up, row.forward));
+        row.ground = 0;
+        row.probed = false;
     }
-    if (physics == nullptr) {
+    return row;
+}
+
+void AutoSteer::ProbeGround(Platform::PhysicsWorld& physics, RoadRow& row, std::uint32_t groundMask) const {
+    // Gaps: nothing to drive on below the road line. The ground does not move, so once is enough.
+    const float halfWidth = _roadWidth * 0.5f;
+    Platform::RaycastHit hit;
+    row.ground = 0;
+    for (int i = 0; i < Samples; ++i) {
+        const Platform::Vector3 point =
+            row.centre + row.right * (SampleLane(i) * halfWidth) + Platform::Vector3(0, 1.0f, 0);
+        if (physics.Raycast(point, Platform::Math::Down, hit, 3.0f, groundMask)) {
+            row.ground |= std::uint64_t{1} << static_cast<unsigned>(i);
+        }
+    }
+    row.probed = true;
+}
+
+void AutoSteer::Classify(const Platform::ColliderBox& box, std::int64_t firstRow, float truckAlong,
+                         float halfWidth) {
+    // Measured against the nearest row, so a bend does not skew it.
+    const RoadRow* row = nullptr;
+    float nearest = 1e30f;
+    for (std::int64_t index = firstRow; index < firstRow + FrameRows; ++index) {
+        const RoadRow& candidate = _rows[static_cast<std::size_t>(index) % _rows.size()];
+        const Platform::Vector3 offset = box.centre - candidate.centre;
+        const float distance = offset.x * offset.x + offset.z * offset.z;
+        if (distance < nearest) {
+            nearest = distance;
+            row = &candidate;
+        }
+    }
+    const Platform::Vector3 offset = box.centre - row->centre;
+    const float alongRow = glm::dot(offset, row->forward);
+    const float along = static_cast<float>(row->index - firstRow) * GapStep + alongRow - truckAlong;
+    float alongExtent = 0.0f;
+    float lateralExtent = 0.0f;
+    for (const Platform::Vector3& axis : box.halfAxes) {
+        alongExtent += std::fabs(glm::dot(axis, row->forward));
+        lateralExtent += std::fabs(glm::dot(axis, row->right));
+    }
+    // What a ray along the road at bumper height would meet.
+    const float rayHeight = row->centre.y + row->forward.y * alongRow + BumperHeight;
+    if (along + alongExtent < 0.0f || along - alongExtent > LookAhead || box.min.y > rayHeight ||
+        box.max.y < rayHeight) {
         return;
     }
-    const Platform::PhysicsSettings& layers = physics->Settings();
-    const std::uint32_t ground = layers.GetMask({"Ground"});
-    // Anything that is not road, truck or a dead zombie's body stands in the way; triggers are
-    // never hit by rays.
-    const std::uint32_t obstacles =
-        Platform::PhysicsWorld::AllLayers & ~(ground | layers.GetMask({"Truck", "Ragdoll"}));
-    const float halfWidth = _roadWidth * 0.5f;
-    // The road's centre and right axis every GapStep ahead, shared by every lane's rays.
-    for (std::size_t k = 0; k < _frames.size(); ++k) {
-        const float at = pathPosition + static_cast<float>(k) * GapStep;
-        const Platform::Vector3 forward =
-            Platform::Math::Normalized(_road.WorldLookVector(at, Services::Lane::Passing));
-        _frames[k] = {_road.WorldPosition(at, Services::Lane::Passing),
-                      Platform::Math::Normalized(glm::cross(Platform::Math::Up, forward))};
-    }
-    const auto lateral = [&](std::size_t k, float lane) {
-        return _frames[k].centre + _frames[k].right * (lane * halfWidth);
-    };
-    constexpr auto SegmentSteps = static_cast<std::size_t>(SegmentLength / GapStep);
-    constexpr auto AheadSteps = static_cast<std::size_t>(LookAhead / GapStep);
-    Platform::RaycastHit hit;
-    for (int i = 0; i < Samples; ++i) {
-        const float lane = SampleLane(i);
-        // Walls and barriers: rays along the road at bumper height, following its rise and fall.
-        for (std::size_t k = 0; k < AheadSteps && !_blocked[i]; k += SegmentSteps) {
-            const Platform::Vector3 from = lateral(k, lane) + Platform::Vector3(0, 0.6f, 0);
-            const Platform::Vector3 to = lateral(k + SegmentSteps, lane) + Platform::Vector3(0, 0.6f, 0);
-            const Platform::Vector3 span = to - from;
-            const float length = Platform::Math::Magnitude(span);
-            if (length > 0.0f &&
-                (physics->Raycast(from, span / length, hit, length, obstacles) ||
-                 (_slowMask != 0 && physics->Raycast(from, span / length, hit, length, _slowMask,
-                                                     Platform::PhysicsWorld::Triggers::Hit)))) {
-                _blocked[i] = true;
-            }
+    const float lateral = glm::dot(offset, row->right);
+    const int layer = box.collider->GetGameObject().Layer();
+    const bool onPickupLayer = (_pickupMask & (1u << static_cast<unsigned>(layer))) != 0;
+    if (box.collider->IsTrigger() && onPickupLayer) {
+        const auto* pickup = box.collider->GetGameObject().GetComponent<PickupPizzaView>();
+        if (pickup == nullptr) {
+            return;
         }
-        // Gaps: nothing to drive on below the road line.
-        for (std::size_t k = 0; k < AheadSteps && !_blocked[i]; ++k) {
-            const Platform::Vector3 point = lateral(k, lane) + Platform::Vector3(0, 1.0f, 0);
-            if (!physics->Raycast(point, Platform::Math::Down, hit, 3.0f, ground)) {
-                _blocked[i] = true;
+        if (pickup->Count() > 0) {
+            if (_pickupCount < _pickups.size() && pickup->IsActiveAndEnabled()) {
+                _pickups[_pickupCount++] = {lateral / halfWidth, along};
             }
+            return;
+        }
+        // One that takes boxes away is driven around where the road leaves room.
+        Mark(_knocks, lateral, lateralExtent, halfWidth);
+        return;
+    } else if (box.collider->IsTrigger() && (_slowMask & (1u << static_cast<unsigned>(layer))) == 0) {
+        return;
+    }
+    Mark(_walls, lateral, lateralExtent, halfWidth);
+}
+
+void AutoSteer::Mark(bool (&samples)[Samples], float lateral, float extent, float halfWidth) {
+    for (int i = 0; i < Samples; ++i) {
+        if (std::fabs(SampleLane(i) * halfWidth - lateral) <= extent) {
+            samples[i] = true;
         }
     }
 }
 
-float AutoSteer::Clearance(float lane) const {
+void AutoSteer::ScanAhead(float pathPosition) {
+    Platform::PhysicsWorld* physics = Platform::PhysicsWorld::CurrentOrNull();
+    std::fill(std::begin(_walls), std::end(_walls), false);
+    std::fill(std::begin(_knocks), std::end(_knocks), false);
+    _pickupCount = 0;
+    if (physics == nullptr) {
+        return;
+    }
+    const RoadPathController* path = _road.PathController();
+    if (path != _rowsPath) {
+        _rowsPath = path;
+        for (RoadRow& row : _rows) {
+            row.index = -1;
+        }
+    }
+    const Platform::PhysicsSettings& layers = physics->Settings();
+    const std::uint32_t ground = layers.GetMask({"Ground"});
+    // Anything that is not road, truck or a dead zombie's body stands in the way; triggers only
+    // where the cruise control changes down for them, and pizza pickups.
+    _obstacleMask = Platform::PhysicsWorld::AllLayers & ~(ground | layers.GetMask({"Truck", "Ragdoll"}));
+    _pickupMask = layers.GetMask({"Pickup"});
+    const float halfWidth = _roadWidth * 0.5f;
+    const auto firstRow = static_cast<std::int64_t>(std::floor(pathPosition / GapStep));
+    const float truckAlong = pathPosition - static_cast<float>(firstRow) * GapStep;
+    Platform::Vector3 low(1e30f);
+    Platform::Vector3 high(-1e30f);
+    for (std::int64_t index = firstRow; index < firstRow + FrameRows; ++index) {
+        RoadRow& row = Row(index);
+        for (const float side : {-halfWidth, halfWidth}) {
+            const Platform::Vector3 edge = row.centre + row.right * side;
+            low = glm::min(low, edge);
+            high = glm::max(high, edge);
+        }
+        if (index < firstRow + GroundRows) {
+            if (!row.probed) {
+                ProbeGround(*physics, row, ground);
+            }
+            for (int i = 0; i < Samples; ++i) {
+                if ((row.ground & (std::uint64_t{1} << static_cast<unsigned>(i))) == 0) {
+                    _walls[i] = true;
+                }
+            }
+        }
+    }
+    high.y += 2.0f * BumperHeight;
+    const std::size_t solids =
+        std::min(physics->OverlapBoxes(low, high, _boxes, _obstacleMask | _slowMask), _boxes.size());
+    for (std::size_t i = 0; i < solids; ++i) {
+        Classify(_boxes[i], firstRow, truckAlong, halfWidth);
+    }
+    const std::size_t triggers = std::min(physics->OverlapBoxes(low, high, _boxes, _slowMask | _pickupMask,
+                                                                Platform::PhysicsWorld::Triggers::Hit),
+                                          _boxes.size());
+    for (std::size_t i = 0; i < triggers; ++i) {
+        if (_boxes[i].collider->IsTrigger()) {
+            Classify(_boxes[i], firstRow, truckAlong, halfWidth);
+        }
+    }
+}
+
+float AutoSteer::Clearance(float lane, bool withKnocks) const {
     float clearance = 1.0f - std::fabs(lane) + 0.25f; // the surface runs a little past the lanes' edge
     for (int i = 0; i < Samples; ++i) {
-        if (_blocked[i]) {
+        if (_walls[i] || (withKnocks && _knocks[i])) {
             clearance = std::min(clearance, std::fabs(SampleLane(i) - lane));
         }
     }
     return clearance;
 }
 
-bool AutoSteer::LaneIsClear(float lane) const {
-    return Clearance(lane) > HalfTruck;
+bool AutoSteer::LaneIsClear(float lane, bool withKnocks) const {
+    return Clearance(lane, withKnocks) > HalfTruck;
 }
 
-float AutoSteer::ChooseLane(float currentLane) const {
-    // Keep the current aim while it stays clear; otherwise the clear lane nearest the truck.
-    if (LaneIsClear(_targetLane)) {
-        return _targetLane;
-    }
+std::optional<float> AutoSteer::NearestClearLane(float currentLane, bool withKnocks) const {
     // Nearest to the truck, but with room to spare where there is some.
-    float best = _targetLane;
+    std::optional<float> best;
     float bestScore = 1e9f;
     for (float lane = -MaxLane; lane <= MaxLane + 1e-4f; lane += 0.05f) {
-        const float clearance = Clearance(lane);
+        const float clearance = Clearance(lane, withKnocks);
         if (clearance <= HalfTruck) {
             continue;
         }
@@ -132,6 +232,32 @@ float AutoSteer::ChooseLane(float currentLane) const {
     return best;
 }
 
+float AutoSteer::ChooseLane(float currentLane) const {
+    // Keep the current aim while it stays clear, unless there is a pizza to pick up on the way:
+    // the nearest one in a clear lane that the truck can still swerve to.
+    if (LaneIsClear(_targetLane, true)) {
+        float best = _targetLane;
+        float bestDistance = LookAhead;
+        for (std::size_t i = 0; i < _pickupCount; ++i) {
+            const Pickup& pickup = _pickups[i];
+            const float lane = Platform::Math::Clamp(pickup.lane, -MaxLane, MaxLane);
+            if (pickup.distance < bestDistance &&
+                std::fabs(lane - currentLane) * MetresPerLane <= pickup.distance - PickupMargin &&
+                LaneIsClear(lane, true)) {
+                best = lane;
+                bestDistance = pickup.distance;
+            }
+        }
+        return best;
+    }
+    // Walls, gaps and slow lanes always count; a pickup that takes boxes away only while there
+    // is a way round it.
+    if (const std::optional<float> lane = NearestClearLane(currentLane, true)) {
+        return *lane;
+    }
+    return NearestClearLane(currentLane, false).value_or(_targetLane);
+}
+
 void AutoSteer::Frame(const TruckView* truck) {
     if (truck == nullptr || truck->Finished()) {
         Release();
@@ -140,12 +266,14 @@ void AutoSteer::Frame(const TruckView* truck) {
     const float current = truck->RealRoadLane();
     const float dt = Platform::Time::DeltaTime();
     const float laneSpeed = _hasLast && dt > 0.0f ? (current - _lastLane) / dt : 0.0f;
+    if (!_hasLast) {
+        // A lane where the cruise control would change down is as bad as a wall: the horde
+        // catches a slow truck. Looked up once a run: the truck keeps its parts.
+        const CruiseControl* cruise = truck->GetGameObject().GetComponentInChildren<CruiseControl>();
+        _slowMask = cruise != nullptr ? static_cast<std::uint32_t>(cruise->LayerMask()) : 0u;
+    }
     _lastLane = current;
     _hasLast = true;
-    // A lane where the cruise control would change down is as bad as a wall: the horde catches a
-    // slow truck.
-    const CruiseControl* cruise = truck->GetGameObject().GetComponentInChildren<CruiseControl>();
-    _slowMask = cruise != nullptr ? static_cast<std::uint32_t>(cruise->LayerMask()) : 0u;
     ScanAhead(truck->SplinePosition());
     _targetLane = ChooseLane(current);
 
@@ -170,6 +298,10 @@ void AutoSteer::Release() {
     }
     _hasLast = false;
     _errorSum = 0.0f;
+    _rowsPath = nullptr; // the next run's road may be another, even at the same address
+    for (RoadRow& row : _rows) {
+        row.index = -1;
+    }
 }
 
 } // namespace Quorvane

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BodyBuilder.h"
+#include "platform/physics/BoxQueryCallback.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
@@ -35,6 +36,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : _id(++_nextId), _s
     _step =
         std::make_unique<PhysicsStep>(_settings, *_records, *_bullet, *_builder, *_registration, *_events);
     _rayCallback = std::make_unique<RayHitCallback>();
+    _boxCallback = std::make_unique<BoxQueryCallback>();
     g_worlds.push_back(this);
 }
 
@@ -177,6 +179,18 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
                            std::uint32_t layerMask) {
     RaycastHit hit;
     return Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+std::size_t PhysicsWorld::OverlapBoxes(const Vector3& min, const Vector3& max, std::span<ColliderBox> out,
+                                       std::uint32_t layerMask, Triggers triggers) {
+    if (glm::any(glm::isnan(min)) || glm::any(glm::isnan(max)) || glm::any(glm::greaterThan(min, max))) {
+        return 0;
+    }
+    const btVector3 low = ToBullet(min);
+    const btVector3 high = ToBullet(max);
+    _boxCallback->Reset(low, high, out, layerMask, triggers == Triggers::Hit);
+    _bullet->Dynamics().getBroadphase()->aabbTest(low, high, *_boxCallback);
+    return _boxCallback->Found();
 }
 
 void PhysicsWorld::FixedStep(float fixedDeltaTime) {

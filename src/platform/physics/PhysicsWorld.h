@@ -2,6 +2,7 @@
 
 #include "platform/core/EngineModule.h"
 #include "platform/math/Math.h"
+#include "platform/physics/ColliderBox.h"
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/RaycastHit.h"
@@ -9,12 +10,14 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 
 class btCollisionObject;
 
 namespace Platform {
 
 class BodyBuilder;
+class BoxQueryCallback;
 class BulletWorld;
 class Collider;
 class ContactEvents;
@@ -74,6 +77,12 @@ public:
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  std::uint32_t layerMask = AllLayers);
 
+    // The colliders on a layer of `layerMask` whose world bounds meet the box from `min` to `max`
+    // (triggers only if asked for), as boxes, into `out` in no particular order. Returns how many
+    // met it: more than `out` holds when some were left out.
+    std::size_t OverlapBoxes(const Vector3& min, const Vector3& max, std::span<ColliderBox> out,
+                             std::uint32_t layerMask = AllLayers, Triggers triggers = Triggers::Ignore);
+
     void FixedStep(float fixedDeltaTime) override;
 
     std::size_t BodyCount() const;
@@ -113,6 +122,7 @@ private:
     std::unique_ptr<ContactEvents> _events;
     std::unique_ptr<PhysicsStep> _step;
     std::unique_ptr<RayHitCallback> _rayCallback;
+    std::unique_ptr<BoxQueryCallback> _boxCallback;
 };
 
 } // namespace Platform

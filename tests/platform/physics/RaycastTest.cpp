@@ -2,7 +2,12 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -85,6 +90,72 @@ TEST_F(RaycastTest, CompoundBodiesAreHitColliderByCollider) {
     EXPECT_FALSE(scene.physics.Raycast({3, 0, 9}, {0, 0, 1}, 10, MaskB)) << "BodyA's box is on A";
     EXPECT_TRUE(scene.physics.Raycast({3, 0, 9}, {0, 0, 1}, 10, MaskA));
     EXPECT_FALSE(scene.physics.Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "no direction, no ray";
+}
+
+struct Overlap {
+    Vector3 min;
+    Vector3 max;
+    std::uint32_t mask;
+    PhysicsWorld::Triggers triggers;
+    std::vector<std::string> expected; // sorted
+};
+
+class OverlapBoxQueries : public RaycastTest, public testing::WithParamInterface<Overlap> {};
+
+TEST_P(OverlapBoxQueries, FindTheCollidersWhoseBoundsMeetTheBox) {
+    const Overlap& query = GetParam();
+    std::array<ColliderBox, 8> boxes{};
+    const std::size_t found =
+        scene.physics.OverlapBoxes(query.min, query.max, boxes, query.mask, query.triggers);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < std::min(found, boxes.size()); ++i) {
+        names.push_back(boxes[i].collider->Name());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, query.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverlapBoxQueries,
+    testing::Values(
+        Overlap{{-1, -1, 0}, {1, 1, 6}, PhysicsWorld::AllLayers, PhysicsWorld::Triggers::Ignore, {"BoxB"}},
+        Overlap{{-1, -1, 0},
+                {1, 1, 6},
+                PhysicsWorld::AllLayers,
+                PhysicsWorld::Triggers::Hit,
+                {"BoxB", "TriggerA"}},
+        Overlap{{-1, -1, 0}, {1, 1, 6}, MaskA, PhysicsWorld::Triggers::Hit, {"TriggerA"}},
+        // Bounds that only touch count; a gap of a millimetre does not.
+        Overlap{{0.5f, -1, 4}, {1, 1, 6}, MaskB, PhysicsWorld::Triggers::Ignore, {"BoxB"}},
+        Overlap{{0.501f, -1, 4}, {1, 1, 6}, MaskB, PhysicsWorld::Triggers::Ignore, {}},
+        // A compound body reports the colliders in the box, each on its own layer.
+        Overlap{{-1, -1, 10}, {4, 1, 12}, MaskB, PhysicsWorld::Triggers::Ignore, {"CapsuleB"}},
+        Overlap{{-1, -1, 10},
+                {4, 1, 12},
+                PhysicsWorld::AllLayers,
+                PhysicsWorld::Triggers::Ignore,
+                {"BodyA", "CapsuleB"}},
+        Overlap{{1, 1, 1}, {0, 0, 0}, PhysicsWorld::AllLayers, PhysicsWorld::Triggers::Hit, {}}));
+
+TEST_F(RaycastTest, OverlapBoxesGiveEachShapeAsABoxAndCountWhatDidNotFit) {
+    GameObject& turned = GameObject::Create("Turned");
+    turned.SetLayer(LayerA);
+    turned.GetTransform().SetPositionAndRotation({20, 0, 0},
+                                                 glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0)));
+    turned.AddComponent<BoxCollider>().SetSize({4, 1, 2});
+    std::array<ColliderBox, 1> one{};
+    ASSERT_EQ(scene.physics.OverlapBoxes({18, -1, -3}, {22, 1, 3}, one, MaskA), 1u);
+    EXPECT_NEAR(glm::length(one[0].centre - Vector3(20, 0, 0)), 0.0f, 1e-4f);
+    // A quarter turn about y: the 4 m edge now runs along z, the 2 m edge along x.
+    EXPECT_NEAR(glm::length(one[0].halfAxes[0] - Vector3(0, 0, -2)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(one[0].halfAxes[1] - Vector3(0, 0.5f, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(one[0].halfAxes[2] - Vector3(1, 0, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(one[0].max.z, 2.0f, 0.05f);
+    EXPECT_NEAR(one[0].max.x, 21.0f, 0.05f);
+    EXPECT_EQ(scene.physics.OverlapBoxes({-1, -1, 0}, {1, 1, 6}, std::span<ColliderBox>(),
+                                         PhysicsWorld::AllLayers, PhysicsWorld::Triggers::Hit),
+              2u)
+        << "what met the box is counted even where nothing could be written";
 }
 
 TEST(CollisionMatrix, FiltersContactsAndCanChangeAtRunTime) {
