@@ -32,6 +32,8 @@ constexpr float BumperHeight = 0.6f;
 // per lane unit of swerve, and a margin.
 constexpr float MetresPerLane = 15.0f;
 constexpr float PickupMargin = 5.0f;
+// Pickups further ahead than this do not draw the truck off its lane yet.
+constexpr float PickupReach = 25.0f;
 // Road-lane range a player aims within (-1 left edge, +1 right edge), and the truck's half width
 // with a little margin, in the same units for a 8 m road.
 constexpr float MaxLane = 0.8f;
@@ -232,30 +234,37 @@ std::optional<float> AutoSteer::NearestClearLane(float currentLane, bool withKno
     return best;
 }
 
-float AutoSteer::ChooseLane(float currentLane) const {
-    // Keep the current aim while it stays clear, unless there is a pizza to pick up on the way:
-    // the nearest one in a clear lane that the truck can still swerve to.
-    if (LaneIsClear(_targetLane, true)) {
-        float best = _targetLane;
-        float bestDistance = LookAhead;
-        for (std::size_t i = 0; i < _pickupCount; ++i) {
-            const Pickup& pickup = _pickups[i];
-            const float lane = Platform::Math::Clamp(pickup.lane, -MaxLane, MaxLane);
-            if (pickup.distance < bestDistance &&
-                std::fabs(lane - currentLane) * MetresPerLane <= pickup.distance - PickupMargin &&
-                LaneIsClear(lane, true)) {
-                best = lane;
-                bestDistance = pickup.distance;
-            }
+std::optional<float> AutoSteer::PickupInReach(float currentLane) const {
+    // The nearest pizza in a clear lane that the truck can still swerve to, once it is close
+    // enough that the swerve is worth starting.
+    std::optional<float> best;
+    float bestDistance = PickupReach;
+    for (std::size_t i = 0; i < _pickupCount; ++i) {
+        const Pickup& pickup = _pickups[i];
+        const float lane = Platform::Math::Clamp(pickup.lane, -MaxLane, MaxLane);
+        if (pickup.distance < bestDistance &&
+            std::fabs(lane - currentLane) * MetresPerLane <= pickup.distance - PickupMargin &&
+            LaneIsClear(lane, true)) {
+            best = lane;
+            bestDistance = pickup.distance;
         }
-        return best;
+    }
+    return best;
+}
+
+float AutoSteer::ChooseLane(float currentLane) {
+    // Keep to the chosen lane while it stays clear, with a detour for a pizza on the way.
+    if (LaneIsClear(_aimLane, true)) {
+        return PickupInReach(currentLane).value_or(_aimLane);
     }
     // Walls, gaps and slow lanes always count; a pickup that takes boxes away only while there
     // is a way round it.
     if (const std::optional<float> lane = NearestClearLane(currentLane, true)) {
-        return *lane;
+        _aimLane = *lane;
+    } else {
+        _aimLane = NearestClearLane(currentLane, false).value_or(_aimLane);
     }
-    return NearestClearLane(currentLane, false).value_or(_targetLane);
+    return _aimLane;
 }
 
 void AutoSteer::Frame(const TruckView* truck) {

@@ -33,7 +33,10 @@ public:
     void Release();
     float TargetLane() const { return _targetLane; }
     // The lane to drive in while it stays clear (the start of a run).
-    void Aim(float lane) { _targetLane = lane; }
+    void Aim(float lane) {
+        _aimLane = lane;
+        _targetLane = lane;
+    }
 
     // Lateral samples across the road, in road-lane units.
     static constexpr int Samples = 33;
@@ -66,11 +69,14 @@ private:
     float Clearance(float lane, bool withKnocks) const;
     bool LaneIsClear(float lane, bool withKnocks) const;
     std::optional<float> NearestClearLane(float currentLane, bool withKnocks) const;
-    float ChooseLane(float currentLane) const;
+    std::optional<float> PickupInReach(float currentLane) const;
+    float ChooseLane(float currentLane);
 
     Services::RoadPathService& _road;
     float _roadWidth;
+    // Where the truck is steered to now, and the lane chosen to drive in (left for pickups).
     float _targetLane = 0.0f;
+    float _aimLane = 0.0f;
     // Layers the truck's cruise control changes down for; triggers on them are looked for too.
     std::uint32_t _slowMask = 0;
     std::uint32_t _obstacleMask = 0;
