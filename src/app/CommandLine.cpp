@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <fmt/format.h>
 
 namespace Quorvane {
@@ -44,6 +45,28 @@ const CLI::Validator AtLeastOneRun(
     },
     ">= 1");
 
+// "WIDTHxHEIGHT" in points, each from 100 to 10000.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& value) {
+    int width = 0;
+    int height = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(value.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || (x != 'x' && x != 'X') ||
+        width < 100 || height < 100 || width > 10000 || height > 10000) {
+        return std::nullopt;
+    }
+    return std::pair{width, height};
+}
+
+const CLI::Validator WindowSize(
+    [](const std::string& value) {
+        return ParseWindowSize(value) ? std::string()
+                                      : fmt::format("'{}' is no window size; give WIDTHxHEIGHT in points, "
+                                                    "each 100 to 10000, e.g. 1280x720",
+                                                    value);
+    },
+    "WIDTHxHEIGHT");
+
 } // namespace
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
@@ -62,6 +85,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "this folder, "
                    "stepping a fixed --frame-time per frame")
         ->check(NotEmpty);
+    std::string window;
+    app.add_option("--window", window,
+                   "Window: open at this size in points (e.g. 1280x720) instead of the size it had last time")
+        ->check(WindowSize);
+    app.add_flag("--debug-screen", debugScreen, "Window: open the debug screen at the first frame, as F1 does");
     app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)")
         ->check(NotEmpty);
     app.add_option("--data-dir", dataDir,
@@ -91,6 +119,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         bake = bakeCommand->parsed();
+        if (!window.empty()) {
+            windowSize = ParseWindowSize(window);
+        }
         autoplay = autoplayOption->count() > 0;
         if (headless && autoplay && levelsOption->count() == 0) {
             levels = 1; // headless play that played nothing would end at once, having done nothing

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quorvane {
@@ -17,7 +18,10 @@ struct CommandLine {
     // window with the automatic player: write start.png, midrun.png, win.png and lose.png here (the
     // first of each moment); frames then step by frameTime
     std::string captureDir;
-    std::string assetsDir; // empty: the build's assets folder or QUORVANE_ASSETS_DIR
+    // window: open at this size in points instead of the remembered or fitted one ("720x1280")
+    std::optional<std::pair<int, int>> windowSize;
+    bool debugScreen = false; // window: open the debug screen at the first frame, as F1 does
+    std::string assetsDir;    // empty: the build's assets folder or QUORVANE_ASSETS_DIR
     std::string dataDir;   // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;
     std::string level; // start from this level scene (its launcher brings the main scene)

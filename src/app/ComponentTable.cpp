@@ -24,6 +24,7 @@
 #include "util/EnableBy3Fingers.h"
 #include "util/EnableIfEditor.h"
 #include "util/InstantiateOnEnable.h"
+#include "util/ToggleByKey.h"
 
 namespace Quorvane {
 
@@ -44,6 +45,7 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     registry.Register<EnableBy3Fingers>("EnableBy3Fingers");
     registry.Register<EnableIfEditor>("EnableIfEditor");
     registry.Register<InstantiateOnEnable>("InstantiateOnEnable");
+    registry.Register<ToggleByKey>("ToggleByKey");
 
     UnSec::RegisterUnSecComponents(registry);
     RegisterCoreComponents(registry);

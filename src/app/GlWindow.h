@@ -15,8 +15,20 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
-    // False with a message that says what is missing.
-    bool Open(int width, int height, std::string& error);
+    // SDL's video; Open does it too. False with SDL's reason.
+    bool InitVideo(std::string& error);
+    // The first display's area that panels and docks leave free, in points; false when SDL cannot
+    // say (call InitVideo first).
+    bool UsableArea(int& x, int& y, int& width, int& height) const;
+    // Opens the window centred in the usable area (or on the display), fullscreen on the desktop's
+    // resolution when asked. False with a message that says what is missing.
+    bool Open(int width, int height, bool fullscreen, std::string& error);
+    bool Fullscreen() const;
+    // Switches between fullscreen on the desktop's resolution and the window; false with SDL's
+    // reason when the display refuses.
+    bool SetFullscreen(bool fullscreen, std::string& error);
+    // The window's size in points.
+    void WindowSize(int& width, int& height) const;
     SDL_Window* Get() const { return _window; }
     // The drawable size in pixels (differs from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;

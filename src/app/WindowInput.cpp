@@ -42,6 +42,14 @@ std::optional<Platform::Keyboard::Key> KeyOf(SDL_Keycode key) {
         return Platform::Keyboard::Key::Enter;
     case SDLK_TAB:
         return Platform::Keyboard::Key::Tab;
+    case SDLK_ESCAPE:
+        return Platform::Keyboard::Key::Escape;
+    case SDLK_p:
+        return Platform::Keyboard::Key::P;
+    case SDLK_F1:
+        return Platform::Keyboard::Key::F1;
+    case SDLK_BACKQUOTE:
+        return Platform::Keyboard::Key::Backquote;
     default:
         return std::nullopt;
     }
@@ -144,6 +152,14 @@ void WindowInput::WindowEvent(const SDL_WindowEvent& event) {
 
 void WindowInput::KeyEvent(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
+    // The window's own keys: F11 and Alt+Enter switch fullscreen, and go no further.
+    const bool enter = event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER;
+    if (event.keysym.sym == SDLK_F11 || (enter && (event.keysym.mod & KMOD_ALT) != 0)) {
+        if (down && event.repeat == 0 && _hooks.toggleFullscreen) {
+            _hooks.toggleFullscreen();
+        }
+        return;
+    }
     Platform::InputField* field = Platform::InputField::Focused();
     if (const std::optional<Platform::Keyboard::Key> key = KeyOf(event.keysym.sym)) {
         // What is typed into a field steers nothing; a release always gets through.

@@ -16,9 +16,10 @@ namespace Quorvane {
 
 // Turns a window's SDL events into the engine's input: the mouse and fingers become pointer
 // events of the UI layer and touches of the engine (the mouse while its button is held), the
-// game's keys reach the keyboard (not while a text field has the focus), typed text reaches the focused input
-// field, and losing focus or minimising pauses the application. A press the advertisement overlay takes never
-// reaches the game, nor do the moves and the release that follow it.
+// game's keys reach the keyboard (not while a text field has the focus), F11 and Alt+Enter switch
+// fullscreen, typed text reaches the focused input field, and losing focus or minimising pauses the
+// application. A press the advertisement overlay takes never reaches the game, nor do the moves and
+// the release that follow it.
 class WindowInput {
 public:
     // The engine's touch id of the mouse; fingers get non-negative ids.
@@ -29,6 +30,8 @@ public:
         std::function<bool(const Platform::Vector2&)> overlayTakesTap;
         // True when the window lost focus or was minimised, false when it is back.
         std::function<void(bool paused)> applicationPause;
+        // F11 or Alt+Enter.
+        std::function<void()> toggleFullscreen;
     };
 
     explicit WindowInput(Hooks hooks);

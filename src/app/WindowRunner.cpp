@@ -7,6 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/sdk/Clipboard.h"
+#include "platform/sdk/PersistentDataPath.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -23,6 +25,7 @@ WindowRunner::WindowRunner(const CommandLine& options, Pacing pacing) : _options
 
 // The game goes before the window closes; its engine ends the session (and the keyboard) with it.
 WindowRunner::~WindowRunner() {
+    Platform::Clipboard::SetBackend(nullptr);
     _player.reset();
     _input.reset();
     _graphics.reset();
@@ -39,6 +42,7 @@ int WindowRunner::Run() {
     for (int frame = 0; _options.frames == 0 || frame < _options.frames; ++frame) {
         const FrameEnd end = Frame();
         if (end == FrameEnd::Closed) {
+            SavePlacement();
             return 0;
         }
         if (end == FrameEnd::Failed) {
@@ -51,11 +55,66 @@ int WindowRunner::Run() {
     return WriteLastFrame() ? 0 : 1;
 }
 
+WindowPlacement::State WindowRunner::ChoosePlacement() {
+    if (_options.windowSize) {
+        return {.Width = _options.windowSize->first, .Height = _options.windowSize->second};
+    }
+    if (_pacing == Pacing::Fixed) {
+        return {.Width = DefaultWidth, .Height = DefaultHeight};
+    }
+    int x = 0;
+    int y = 0;
+    int width = DefaultWidth;
+    int height = DefaultHeight;
+    if (!_window.UsableArea(x, y, width, height)) {
+        width = DefaultWidth;
+        height = DefaultHeight;
+    }
+    // The data folder as the game will use it; without one the game refuses to start anyway.
+    if (!_options.dataDir.empty()) {
+        Platform::PersistentDataPath::SetOverride(_options.dataDir);
+    }
+    std::string error;
+    std::optional<WindowPlacement::State> remembered;
+    if (const std::optional<std::filesystem::path> data = Platform::PersistentDataPath::Resolve(error)) {
+        _placementFile = *data / WindowPlacement::FileName;
+        remembered = WindowPlacement::Load(_placementFile, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "quorvane: %s; the window opens at its first size\n", error.c_str());
+        }
+    }
+    return WindowPlacement::Choose(remembered, width, height);
+}
+
+void WindowRunner::SavePlacement() {
+    if (_placementFile.empty()) {
+        return;
+    }
+    WindowPlacement::State state = _windowed;
+    state.Fullscreen = _window.Fullscreen();
+    if (std::string error; !WindowPlacement::Save(_placementFile, state, error)) {
+        std::fprintf(stderr, "quorvane: the window's size is not remembered: %s\n", error.c_str());
+    }
+}
+
+void WindowRunner::ToggleFullscreen() {
+    if (std::string error; !_window.SetFullscreen(!_window.Fullscreen(), error)) {
+        std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+    }
+}
+
 bool WindowRunner::Open(std::string& error) {
-    if (!_window.Open(DefaultWidth, DefaultHeight, error)) {
+    if (!_window.InitVideo(error)) {
         error += " (try --headless)";
         return false;
     }
+    const WindowPlacement::State placement = ChoosePlacement();
+    _windowed = placement;
+    if (!_window.Open(placement.Width, placement.Height, placement.Fullscreen, error)) {
+        error += " (try --headless)";
+        return false;
+    }
+    Platform::Clipboard::SetBackend(&_clipboard);
     const bool fixed = _pacing == Pacing::Fixed;
     if (!_window.SetVsync(!fixed) && !fixed) {
         _pacer.emplace(_window.RefreshRate());
@@ -74,13 +133,16 @@ bool WindowRunner::Open(std::string& error) {
                                 .rewardedSeconds = AdSeconds,
                                 .interstitialShown = true,
                                 .interstitialSeconds = AdSeconds});
+    // What a phone reports when its user limits ad tracking: the debug screen has one to show and copy.
+    _host->Sdk().SetAdvertisingId("00000000-0000-0000-0000-000000000000");
     _graphics = std::make_unique<WindowGraphics>(*_host);
     if (!_graphics->Initialise(error)) {
         return false;
     }
     _input = std::make_unique<WindowInput>(WindowInput::Hooks{
         .overlayTakesTap = [this](const Platform::Vector2& at) { return _graphics->OverlayTakesTap(at); },
-        .applicationPause = [this](bool pause) { _host->GetEngine().SendApplicationPause(pause); }});
+        .applicationPause = [this](bool pause) { _host->GetEngine().SendApplicationPause(pause); },
+        .toggleFullscreen = [this] { ToggleFullscreen(); }});
     Resize();
     return true;
 }
@@ -120,7 +182,15 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
     if (_pacing == Pacing::Fixed) {
         _manualClock.Advance(_options.frameTime);
     }
+    // --debug-screen: F1 on the second frame, once the main scene is awake.
+    const bool pressDebugKey = _options.debugScreen && _frame++ == 1;
+    if (pressDebugKey) {
+        Platform::Keyboard::KeyDown(Platform::Keyboard::Key::F1);
+    }
     _host->Step(); // draws the world at the end of the frame
+    if (pressDebugKey) {
+        Platform::Keyboard::KeyUp(Platform::Keyboard::Key::F1);
+    }
     // A key pressed from here on (the automatic player's, the next events) went down in the next frame.
     Platform::Keyboard::NewFrame();
     _graphics->DrawOverlays();
@@ -191,8 +261,12 @@ void WindowRunner::Resize() {
     int height = 0;
     _window.DrawableSize(width, height);
     _graphics->Resize(width, height);
-    SDL_GetWindowSize(_window.Get(), &width, &height);
+    _window.WindowSize(width, height);
     _input->SetWindowSize(width, height);
+    if (!_window.Fullscreen()) {
+        _windowed.Width = width;
+        _windowed.Height = height;
+    }
 }
 
 bool WindowRunner::WriteFrame(const std::filesystem::path& path) {

@@ -3,6 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "app/GlWindow.h"
+#include "app/SdlClipboard.h"
+#include "app/WindowPlacement.h"
 #include "platform/core/Clock.h"
 
 #include <filesystem>
@@ -18,13 +20,16 @@ class GameHost;
 class WindowGraphics;
 class WindowInput;
 
-// Plays the game in a resizable SDL2 window (portrait 720 x 1280 at first) with an OpenGL 3.3 core
-// context, stepping one frame per display refresh: vsync where the driver has it, else a sleep to
-// the display's rate (FramePacer). The mouse and fingers feed the input layer;
-// losing focus or minimising pauses the application; Space brakes, F12 saves a screenshot into the
-// data folder. Advertisements show as a skippable overlay.
+// Plays the game in a resizable SDL2 window with an OpenGL 3.3 core context, stepping one frame per
+// display refresh: vsync where the driver has it, else a sleep to the display's rate (FramePacer).
+// The window opens as the player left it (WindowPlacement, saved when the window closes), the
+// first time as a portrait window fitting the display; --window WxH asks for a size. F11 or
+// Alt+Enter switch fullscreen. The mouse and fingers feed the input layer; losing focus or
+// minimising pauses the application; Space brakes, F12 saves a screenshot into the data folder.
+// Advertisements show as a skippable overlay.
 // With --capture FILE the frames step by the fixed frame time instead of the wall clock and the
-// last one is written to FILE (a reproducible picture of frame N with --frames N).
+// last one is written to FILE (a reproducible picture of frame N with --frames N); captures open at
+// 720 x 1280 unless --window says otherwise, and remember nothing.
 class WindowRunner {
 public:
     static constexpr int DefaultWidth = 720;
@@ -69,6 +74,10 @@ private:
     // With --capture: the last frame, drawn again, into the file.
     bool WriteLastFrame();
     void Resize();
+    // The size to open at; `_placementFile` is set when the window is to remember its size.
+    WindowPlacement::State ChoosePlacement();
+    void SavePlacement();
+    void ToggleFullscreen();
     bool WriteFrame(const std::filesystem::path& path);
 
     const CommandLine& _options;
@@ -85,7 +94,12 @@ private:
     std::unique_ptr<AutoPlayer> _player;
     // The moments already captured: only the first of each becomes a frame.
     std::vector<std::string> _captured;
+    std::filesystem::path _placementFile;
+    // The last size the window had while not fullscreen.
+    WindowPlacement::State _windowed;
+    int _frame = 0;
     bool _captureFailed = false;
+    SdlClipboard _clipboard;
 };
 
 } // namespace Quorvane

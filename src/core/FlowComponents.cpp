@@ -7,19 +7,28 @@
 #include "platform/ui/MethodRegistry.h"
 #include "ui/CurrentChunkView.h"
 #include "ui/CurrentLevelView.h"
+#include "ui/DebugLevelButtonView.h"
+#include "ui/DebugScreenView.h"
+#include "ui/DebugVibrationView.h"
+#include "ui/FrameTimeView.h"
+#include "ui/HapticEnabler.h"
 #include "ui/GameView.h"
 #include "ui/LevelProgressView.h"
 #include "ui/LoseScreenView.h"
 #include "ui/LoseTimerView.h"
+#include "ui/MovementPresetButtonView.h"
 #include "ui/PauseScreenView.h"
 #include "ui/PizzaCountView.h"
 #include "ui/PopupService.h"
 #include "ui/PopupView.h"
 #include "ui/ScreenOperations.h"
 #include "ui/ScreenTween.h"
+#include "ui/SettingsPresetService.h"
 #include "ui/ShowInterstitial.h"
+#include "ui/SliderTextView.h"
 #include "ui/SpatialService.h"
 #include "ui/StartScreenView.h"
+#include "ui/SyncToggleWithGO.h"
 #include "ui/TimeScaleView.h"
 #include "ui/TruckSpeedView.h"
 #include "ui/TutorialView.h"
@@ -49,6 +58,15 @@ void RegisterFlowComponents(Platform::ComponentRegistry& registry) {
     registry.Register<ZombieAlarmView>("ZombieAlarmView");
     registry.Register<TruckSpeedView>("TruckSpeedView");
     registry.Register<TimeScaleView>("TimeScaleView");
+    registry.Register<Services::SettingsPresetService>("SettingsPresetService");
+    registry.Register<DebugScreenView>("DebugScreenView");
+    registry.Register<DebugLevelButtonView>("DebugLevelButtonView");
+    registry.Register<MovementPresetButtonView>("MovementPresetButtonView");
+    registry.Register<DebugVibrationView>("DebugVibrationView");
+    registry.Register<HapticEnabler>("HapticEnabler");
+    registry.Register<SliderTextView>("SliderTextView");
+    registry.Register<SyncToggleWithGO>("SyncToggleWithGO");
+    registry.Register<FrameTimeView>("FrameTimeView");
     Platform::StateBehaviourRegistry::Register<ScreenTween>("ScreenTween");
     RegisterScreenOperations(Platform::MethodRegistry::Global());
     Platform::MethodRegistry::Global().Register<TimeScaleView>("SetScale", &TimeScaleView::SetScale);

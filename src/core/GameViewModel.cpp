@@ -234,6 +234,22 @@ void GameViewModel::SkipLevel() {
     StartCurrentLevel();
 }
 
+void GameViewModel::ReturnHome() {
+    if (_runState == RunState::Losing) {
+        GameLose(_pendingFailReason, false);
+    }
+    if (_runState != RunState::None) {
+        // Any request still on its way for the run left behind is dropped.
+        ++_run;
+        _runState = RunState::None;
+    }
+    _timerService.Stop();
+    Clear();
+    _levelsService.SetPathRegistered(false);
+    _levelsService.UnloadAllScenes();
+    Home.Raise();
+}
+
 void GameViewModel::OnChunkIncreased() {
     _sdk.TrackChunkCompleted();
     TrackChunkStarted();

@@ -87,6 +87,9 @@ public:
     void SetLose(RunId run, Services::FailReason failReason);
     // After a rewarded advertisement: the level counts as completed and the next one starts.
     void SkipLevel();
+    // Leaves the run for the start screen: the level scenes go, nothing is reported for a run left
+    // unfinished (a loss already decided still counts), and Home is raised.
+    void ReturnHome();
     // Disallows pausing and leaves a pause.
     void Clear();
 
@@ -109,6 +112,8 @@ public:
     Platform::Event<> Lose;
     // Raised with what LevelLoadFailed logged: which level could not be loaded and why.
     Platform::Event<const std::string&> LoadFailed;
+    // Raised by ReturnHome once the level is gone.
+    Platform::Event<> Home;
 
 private:
     // Opens a new run for the start that is under way.

@@ -28,6 +28,7 @@
 #include "truck/TruckView.h"
 #include "ui/GameView.h"
 #include "ui/PopupService.h"
+#include "ui/SettingsPresetService.h"
 #include "ui/SpatialService.h"
 
 #include <typeinfo>
@@ -64,6 +65,7 @@ constexpr bool (*SceneInstances[])(Container&, Component&) = {
     &InstanceIfMatches<Services::RoadPathService>, &InstanceIfMatches<Services::HordeService>,
     &InstanceIfMatches<Services::CameraService>,   &InstanceIfMatches<GameView>,
     &InstanceIfMatches<Services::PopupService>,    &InstanceIfMatches<Services::SpatialService>,
+    &InstanceIfMatches<Services::SettingsPresetService>,
 };
 
 // Commands: a fresh command for every Create; their parameters go to Execute.

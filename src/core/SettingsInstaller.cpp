@@ -11,6 +11,7 @@ void SettingsInstaller::InstallBindings(Platform::Container& container) {
     container.BindInstance<Services::HordeService::Settings>(_hordeSettings);
     container.BindInstance<Services::PizzaService::Settings>(_pizzaSettings);
     container.BindInstance<ZombieView::Settings>(_zombieSettings);
+    container.BindInstance<Services::SettingsPresetService::Settings>(_settingsPresets);
     Platform::RenderSettings::Current() = _renderSettings;
 }
 

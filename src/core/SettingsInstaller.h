@@ -7,6 +7,7 @@
 #include "platform/render/RenderSettings.h"
 #include "road/RoadService.h"
 #include "truck/TruckService.h"
+#include "ui/SettingsPresetService.h"
 
 namespace Platform {
 class Container;
@@ -15,8 +16,7 @@ class Container;
 namespace Quorvane {
 
 // The designer's settings asset (assets/settings.json): each record is bound as an instance of
-// its own type, and the world's look (fog, sky, light) becomes the renderer's. Skins and movement
-// presets join when their subsystems do.
+// its own type, and the world's look (fog, sky, light) becomes the renderer's.
 class SettingsInstaller {
 public:
     template <class V>
@@ -28,6 +28,7 @@ public:
         v("_pizzaSettings", _pizzaSettings);
         v("_zombieSettings", _zombieSettings);
         v("_renderSettings", _renderSettings);
+        v("_settingsPresets", _settingsPresets);
     }
 
     void InstallBindings(Platform::Container& container);
@@ -42,6 +43,7 @@ private:
     Services::PizzaService::Settings _pizzaSettings;
     ZombieView::Settings _zombieSettings;
     Platform::RenderSettings::Values _renderSettings;
+    Services::SettingsPresetService::Settings _settingsPresets;
 };
 
 } // namespace Quorvane

@@ -37,6 +37,8 @@ void GameView::Inject(GameViewModel& game) {
     // A level that could not be loaded leaves the player on the start screen, not on the loading one.
     _loadFailedSubscription = game.LoadFailed.Subscribe(
         [this](const std::string&) { RunSequence(_launchSequence.Get(), "_launchSequence", {}); });
+    _homeSubscription =
+        game.Home.Subscribe([this] { RunSequence(_launchSequence.Get(), "_launchSequence", {}); });
 }
 
 void GameView::Start() {

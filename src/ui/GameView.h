@@ -13,7 +13,7 @@ namespace Quorvane {
 class GameViewModel;
 
 // Turns the game flow's events into the designer's step sequences: launch (at a normal start, and
-// again when a level could not be loaded), level start, win and lose. A sequence started again while it runs
+// again when a level could not be loaded or the player went home), level start, win and lose. A sequence started again while it runs
 // restarts, and the callback of the run it cuts short is called first, so a level start's callback is never
 // lost.
 class GameView final : public Platform::Behaviour {
@@ -21,7 +21,7 @@ public:
     void Fields(Platform::FieldVisitor& v) override;
     // Method injection: hands the model to Inject(GameViewModel&).
     void Inject(Platform::Injector& in) override;
-    // Stores the model and subscribes to its LevelStart, Win, Lose and LoadFailed.
+    // Stores the model and subscribes to its LevelStart, Win, Lose, LoadFailed and Home.
     void Inject(GameViewModel& game);
 
     // For UI events: forwarded to the model.
@@ -58,6 +58,7 @@ private:
     Platform::Subscription _winSubscription;
     Platform::Subscription _loseSubscription;
     Platform::Subscription _loadFailedSubscription;
+    Platform::Subscription _homeSubscription;
 };
 
 } // namespace Quorvane

@@ -3,6 +3,7 @@
 #include "core/PauseService.h"
 #include "platform/ui/MethodRegistry.h"
 #include "truck/TruckController.h"
+#include "ui/DebugScreenView.h"
 #include "ui/GameView.h"
 #include "ui/LoseScreenView.h"
 #include "ui/PauseScreenView.h"
@@ -25,6 +26,15 @@ void RegisterScreenOperations(Platform::MethodRegistry& registry) {
     registry.Register<LoseScreenView>("StartTestLevel", &LoseScreenView::StartTestLevel);
     registry.Register<LoseScreenView>("SkipLevel", &LoseScreenView::SkipLevel);
     registry.Register<PauseScreenView>("Resume", &PauseScreenView::Resume);
+    registry.Register<PauseScreenView>("Restart", &PauseScreenView::Restart);
+    registry.Register<PauseScreenView>("Home", &PauseScreenView::Home);
+    registry.Register<DebugScreenView>("PlaySelectedLevel", &DebugScreenView::PlaySelectedLevel);
+    registry.Register<DebugScreenView>("IdfaClicked", &DebugScreenView::IdfaClicked);
+    registry.Register<DebugScreenView>("StartTestLevel", &DebugScreenView::StartTestLevel);
+    registry.Register<DebugScreenView>("AskResetProgress", &DebugScreenView::AskResetProgress);
+    registry.Register<DebugScreenView>("ConfirmResetProgress", &DebugScreenView::ConfirmResetProgress);
+    registry.Register<DebugScreenView>("CancelResetProgress", &DebugScreenView::CancelResetProgress);
+    registry.Register<DebugScreenView>("Hide", &DebugScreenView::Hide);
     registry.Register<Services::PauseService>("Pause", &Services::PauseService::Pause);
     registry.Register<Services::PopupService>("ShowHighSpeed", &Services::PopupService::ShowHighSpeed);
     registry.Register<Services::PopupService>("ShowLowSpeed", &Services::PopupService::ShowLowSpeed);

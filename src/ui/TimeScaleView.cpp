@@ -14,6 +14,12 @@ void TimeScaleView::SetScale(float value) {
     Platform::Time::SetTimeScale(value);
 }
 
+void TimeScaleView::Awake() {
+    if (Platform::Slider* slider = _slider.Get()) {
+        _changed = slider->OnValueChanged.Subscribe([this](float value) { SetScale(value); });
+    }
+}
+
 void TimeScaleView::Update() {
     if (Platform::Slider* slider = _slider.Get()) {
         slider->SetValueWithoutNotify(Platform::Time::TimeScale());

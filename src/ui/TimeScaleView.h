@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 
 namespace Platform {
@@ -9,8 +10,8 @@ class Slider;
 
 namespace Quorvane {
 
-// A debug slider for the game's time scale: it shows the current scale, and its change event
-// calls SetScale.
+// A debug slider for the game's time scale: it shows the current scale, and moving it calls
+// SetScale.
 class TimeScaleView final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;
@@ -18,10 +19,12 @@ public:
     void SetScale(float value);
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
     Platform::Ref<Platform::Slider> _slider;
+    Platform::Subscription _changed;
 };
 
 } // namespace Quorvane

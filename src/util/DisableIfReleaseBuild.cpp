@@ -4,6 +4,8 @@
 
 namespace Quorvane {
 
+const bool DisableIfReleaseBuild::IsReleaseBuild = QUORVANE_RELEASE_BUILD != 0;
+
 void DisableIfReleaseBuild::Awake() {
     GetGameObject().SetActive(!_isRelese);
 }

@@ -72,8 +72,10 @@ protected:
 
     bool overlayShowing = false;
     std::vector<bool> pauses;
+    int fullscreenToggles = 0;
     WindowInput input{{.overlayTakesTap = [this](const Vector2&) { return overlayShowing; },
-                       .applicationPause = [this](bool paused) { pauses.push_back(paused); }}};
+                       .applicationPause = [this](bool paused) { pauses.push_back(paused); },
+                       .toggleFullscreen = [this] { ++fullscreenToggles; }}};
 };
 
 TEST_F(WindowInputTest, TheMouseIsAPointerInDrawablePixelsAndATouchWhileHeld) {
@@ -142,6 +144,39 @@ TEST_F(WindowInputTest, TheGamesKeysReachTheKeyboard) {
         input.Handle(Key(SDL_KEYUP, sdl));
         EXPECT_FALSE(Platform::Keyboard::IsHeld(key)) << SDL_GetKeyName(sdl);
     }
+}
+
+TEST_F(WindowInputTest, TheGamesKeysReachTheKeyboard) {
+    using Platform::Keyboard;
+    const std::pair<SDL_Keycode, Keyboard::Key> keys[] = {{SDLK_ESCAPE, Keyboard::Key::Escape},
+                                                          {SDLK_p, Keyboard::Key::P},
+                                                          {SDLK_F1, Keyboard::Key::F1},
+                                                          {SDLK_BACKQUOTE, Keyboard::Key::Backquote}};
+    for (const auto& [sdl, key] : keys) {
+        SCOPED_TRACE(Platform::EnumName(key));
+        Keyboard::NewFrame();
+        input.Handle(Key(SDL_KEYDOWN, sdl));
+        EXPECT_TRUE(Keyboard::WentDown(key));
+        input.Handle(Key(SDL_KEYUP, sdl));
+        EXPECT_FALSE(Keyboard::IsHeld(key));
+    }
+    EXPECT_EQ(fullscreenToggles, 0);
+}
+
+TEST_F(WindowInputTest, F11AndAltEnterSwitchFullscreenOncePerPressAndPlainEnterDoesNot) {
+    input.Handle(Key(SDL_KEYDOWN, SDLK_F11));
+    SDL_Event repeat = Key(SDL_KEYDOWN, SDLK_F11);
+    repeat.key.repeat = 1;
+    input.Handle(repeat);
+    input.Handle(Key(SDL_KEYUP, SDLK_F11));
+    EXPECT_EQ(fullscreenToggles, 1) << "a held key repeats; it switches once";
+
+    SDL_Event altEnter = Key(SDL_KEYDOWN, SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    input.Handle(altEnter);
+    EXPECT_EQ(fullscreenToggles, 2);
+    input.Handle(Key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_EQ(fullscreenToggles, 2);
 }
 
 TEST_F(WindowInputTest, LosingFocusOrMinimisingPausesOnceAndComingBackResumes) {

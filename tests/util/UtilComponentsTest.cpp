@@ -105,16 +105,19 @@ TEST(InputTest, FingersReportedOneByOneAgeEachFrame) {
 
 // --- Objects switched on creation -----------------------------------------------------------
 
-TEST(DisableIfReleaseBuildTest, SwitchesItsObjectOffOnCreation) {
+TEST(DisableIfReleaseBuildTest, OnlyABuildForPlayersSwitchesItsObjectOff) {
     Testing::TestWorld world;
     GameObject& dev = GameObject::Create("DevTools");
+    dev.SetActive(false);
     GameObject& child = GameObject::Create("Panel");
     child.GetTransform().SetParent(&dev.GetTransform());
     dev.AddComponent<DisableIfReleaseBuild>();
-    EXPECT_FALSE(dev.ActiveSelf());
-    EXPECT_FALSE(child.ActiveInHierarchy());
+    dev.SetActive(true); // wakes it
+    const bool shown = !DisableIfReleaseBuild::IsReleaseBuild;
+    EXPECT_EQ(dev.ActiveSelf(), shown);
+    EXPECT_EQ(child.ActiveInHierarchy(), shown);
     world.Step();
-    EXPECT_FALSE(dev.ActiveSelf());
+    EXPECT_EQ(dev.ActiveSelf(), shown);
 }
 
 TEST(EnableIfEditorTest, ActiveOnlyWhenRevertedSinceTheGameIsNoEditor) {

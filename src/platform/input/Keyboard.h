@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/EnumInfo.h"
+
 #include <array>
 #include <cstddef>
 
@@ -9,8 +11,9 @@ namespace Platform {
 // reads as up and IsPresent is false.
 class Keyboard {
 public:
-    // Steering: Left/Right and A/D; braking: Space, S and Down; menus: Enter, Tab and the arrows.
-    enum class Key { Space, F12, Left, Right, Up, Down, A, D, S, W, Enter, Tab, Count };
+    // Steering: Left/Right and A/D; braking: Space, S and Down; menus: Enter, Tab and the arrows;
+    // Escape and P pause, F1 and the backquote open the debug screen.
+    enum class Key { Space, F12, Left, Right, Up, Down, A, D, S, W, Enter, Tab, Escape, P, F1, Backquote, Count };
 
     static bool IsPresent() { return _present; }
     static void SetPresent(bool present);
@@ -36,3 +39,8 @@ private:
 };
 
 } // namespace Platform
+
+template <>
+struct Platform::EnumInfo<Platform::Keyboard::Key> {
+    static constexpr std::array entries{EnumEntry{0, "Space"}, EnumEntry{1, "F12"}, EnumEntry{2, "Left"}, EnumEntry{3, "Right"}, EnumEntry{4, "Up"}, EnumEntry{5, "Down"}, EnumEntry{6, "A"}, EnumEntry{7, "D"}, EnumEntry{8, "S"}, EnumEntry{9, "W"}, EnumEntry{10, "Enter"}, EnumEntry{11, "Tab"}, EnumEntry{12, "Escape"}, EnumEntry{13, "P"}, EnumEntry{14, "F1"}, EnumEntry{15, "Backquote"}};
+};

@@ -35,9 +35,16 @@ float Canvas::ScaleFactor() const {
         return 1.0f;
     }
     const Vector2 screen = Screen::Size();
-    const float logWidth = std::log2(screen.x / _referenceResolution.x);
-    const float logHeight = std::log2(screen.y / _referenceResolution.y);
-    return std::exp2(Math::Lerp(logWidth, logHeight, _matchWidthOrHeight));
+    const float widthScale = screen.x / _referenceResolution.x;
+    const float heightScale = screen.y / _referenceResolution.y;
+    if (widthScale <= 0.0f || heightScale <= 0.0f) {
+        return 1.0f;
+    }
+    const float blended =
+        std::exp2(Math::Lerp(std::log2(widthScale), std::log2(heightScale), _matchWidthOrHeight));
+    // Never larger than the scale at which the whole reference layout fits: a landscape or short
+    // screen shows the layout smaller, with room beside it, instead of cutting it off.
+    return std::min(blended, std::min(widthScale, heightScale));
 }
 
 Rect Canvas::CanvasRect() const {

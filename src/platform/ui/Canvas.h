@@ -10,7 +10,9 @@ namespace Platform {
 
 // The root of a UI tree. Its rectangle covers the screen, in canvas units: the layout is made for
 // a reference resolution and scaled to the real screen, matching its width, its height or a blend
-// of the two (0 width, 1 height, blended in log space so that halving and doubling balance out).
+// of the two (0 width, 1 height, blended in log space so that halving and doubling balance out),
+// but never beyond the scale at which the reference rectangle fits the screen in both directions,
+// so the canvas always holds the whole reference layout (anchored elements keep inside it).
 // Enabled canvases are the ones the UI's input module looks at; a higher sorting order is on top.
 class Canvas final : public Behaviour {
 public:
@@ -26,7 +28,7 @@ public:
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
-    // Screen pixels per canvas unit; 1 for a reference resolution that is not positive.
+    // Screen pixels per canvas unit; 1 for a reference resolution or a screen that is not positive.
     float ScaleFactor() const;
     // From (0, 0) to the screen size divided by the scale factor.
     Rect CanvasRect() const;

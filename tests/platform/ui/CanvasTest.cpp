@@ -30,18 +30,24 @@ TEST_P(CanvasScale, TheReferenceLayoutScalesToTheScreen) {
     EXPECT_NEAR(rect.size.y * c.scale, static_cast<float>(c.screenHeight), 1e-2f);
     EXPECT_NEAR(canvas.ScreenToCanvas({100, 200}).x, 100 / c.scale, 1e-3f);
     EXPECT_NEAR(canvas.CanvasToScreen(canvas.ScreenToCanvas({100, 200})).y, 200, 1e-3f);
+    // The whole reference layout is inside the canvas, whatever the screen's shape.
+    EXPECT_GE(rect.size.x, canvas.ReferenceResolution().x - 1e-2f);
+    EXPECT_GE(rect.size.y, canvas.ReferenceResolution().y - 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScale,
-                         ::testing::Values(ScaleCase{"Reference", 720, 1280, 0, 1},
-                                           ScaleCase{"Double", 1440, 2560, 0.5f, 2},
-                                           ScaleCase{"TallPhoneMatchWidth", 1080, 2400, 0, 1.5f},
-                                           ScaleCase{"TallPhoneMatchHeight", 1080, 2400, 1, 1.875f},
-                                           // Landscape: width asks 16/9, height 9/16; halfway is 1.
-                                           ScaleCase{"LandscapeWidth", 1280, 720, 0, 1280.0f / 720.0f},
-                                           ScaleCase{"LandscapeHeight", 1280, 720, 1, 720.0f / 1280.0f},
-                                           ScaleCase{"LandscapeBlend", 1280, 720, 0.5f, 1}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScale,
+    ::testing::Values(ScaleCase{"Reference", 720, 1280, 0, 1}, ScaleCase{"Double", 1440, 2560, 0.5f, 2},
+                      ScaleCase{"TallPhoneMatchWidth", 1080, 2400, 0, 1.5f},
+                      // Height asks 1.875, at which the 720 units of width would not fit.
+                      ScaleCase{"TallPhoneMatchHeight", 1080, 2400, 1, 1.5f},
+                      ScaleCase{"WideTabletMatchHeight", 1536, 2048, 1, 1.6f},
+                      // Landscape: width asks 16/9 (the layout's bottom half cut off), height 9/16.
+                      ScaleCase{"LandscapeWidth", 1280, 720, 0, 720.0f / 1280.0f},
+                      ScaleCase{"LandscapeHeight", 1280, 720, 1, 720.0f / 1280.0f},
+                      ScaleCase{"LandscapeBlend", 1280, 720, 0.5f, 720.0f / 1280.0f},
+                      ScaleCase{"Square", 1000, 1000, 0, 1000.0f / 1280.0f}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(UiTest, AScreenSizeThatIsNotPositiveIsRefusedWithAnError) {
     Screen::SetSize(1080, 1920);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+
+namespace Platform {
+class Toggle;
+}
+
+namespace Quorvane {
+
+namespace Services {
+class UserDataService;
+}
+
+// The haptics switch: its toggle shows the saved setting, and turning it saves the new one.
+class HapticEnabler final : public Platform::Behaviour {
+public:
+    void Fields(Platform::FieldVisitor& v) override;
+    void Inject(Platform::Injector& in) override;
+
+    // The toggle's change.
+    void Enable(bool enable);
+
+protected:
+    void Start() override;
+
+private:
+    Platform::Ref<Platform::Toggle> _hapticToggle;
+    Services::UserDataService* _userDataService = nullptr;
+    Platform::Subscription _changed;
+};
+
+} // namespace Quorvane
