@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fmt/format.h>
 
 namespace Quorvane {
@@ -89,7 +89,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--window", window,
                    "Window: open at this size in points (e.g. 1280x720) instead of the size it had last time")
         ->check(WindowSize);
-    app.add_flag("--debug-screen", debugScreen, "Window: open the debug screen at the first frame, as F1 does");
+    app.add_flag("--debug-screen", debugScreen,
+                 "Window: open the debug screen at the first frame, as F1 does");
     app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)")
         ->check(NotEmpty);
     app.add_option("--data-dir", dataDir,

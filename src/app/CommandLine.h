@@ -22,7 +22,7 @@ struct CommandLine {
     std::optional<std::pair<int, int>> windowSize;
     bool debugScreen = false; // window: open the debug screen at the first frame, as F1 does
     std::string assetsDir;    // empty: the build's assets folder or QUORVANE_ASSETS_DIR
-    std::string dataDir;   // empty: QUORVANE_DATA_DIR or the per-user folder
+    std::string dataDir;      // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;
     std::string level; // start from this level scene (its launcher brings the main scene)
     bool autoplay = false;

@@ -37,6 +37,7 @@ public:
     Platform::Engine& GetEngine() { return _engine; }
     GameContext& Context() { return *_context; }
     Platform::DesktopSdk& Sdk() { return *_sdk; }
+    Platform::DesktopHaptics& Haptics() { return _haptics; }
     // Null until Start has loaded the physics settings.
     Platform::PhysicsWorld* Physics() { return _physics ? &*_physics : nullptr; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }

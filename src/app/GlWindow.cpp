@@ -107,7 +107,8 @@ bool GlWindow::Fullscreen() const {
 }
 
 bool GlWindow::SetFullscreen(bool fullscreen, std::string& error) {
-    if (SDL_SetWindowFullscreen(_window, fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u) != 0) {
+    if (SDL_SetWindowFullscreen(_window,
+                                fullscreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u) != 0) {
         error = std::string("cannot switch fullscreen: ") + SDL_GetError();
         return false;
     }

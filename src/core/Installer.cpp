@@ -61,10 +61,10 @@ bool InstanceIfMatches(Container& container, Component& component) {
     return true;
 }
 constexpr bool (*SceneInstances[])(Container&, Component&) = {
-    &InstanceIfMatches<Services::LevelsService>,   &InstanceIfMatches<Services::PauseService>,
-    &InstanceIfMatches<Services::RoadPathService>, &InstanceIfMatches<Services::HordeService>,
-    &InstanceIfMatches<Services::CameraService>,   &InstanceIfMatches<GameView>,
-    &InstanceIfMatches<Services::PopupService>,    &InstanceIfMatches<Services::SpatialService>,
+    &InstanceIfMatches<Services::LevelsService>,         &InstanceIfMatches<Services::PauseService>,
+    &InstanceIfMatches<Services::RoadPathService>,       &InstanceIfMatches<Services::HordeService>,
+    &InstanceIfMatches<Services::CameraService>,         &InstanceIfMatches<GameView>,
+    &InstanceIfMatches<Services::PopupService>,          &InstanceIfMatches<Services::SpatialService>,
     &InstanceIfMatches<Services::SettingsPresetService>,
 };
 

@@ -30,7 +30,8 @@ void DebugVibrationView::Setup(Platform::Slider* levelSlider, Platform::Slider* 
         LevelChanged(levelSlider->Value());
     }
     if (freqShiftSlider != nullptr) {
-        _freqShift = freqShiftSlider->OnValueChanged.Subscribe([this](float value) { FreqShiftChanged(value); });
+        _freqShift =
+            freqShiftSlider->OnValueChanged.Subscribe([this](float value) { FreqShiftChanged(value); });
         FreqShiftChanged(freqShiftSlider->Value());
     }
     if (Platform::Text* text = _text.Get()) {
@@ -40,7 +41,8 @@ void DebugVibrationView::Setup(Platform::Slider* levelSlider, Platform::Slider* 
         source->SetClip(std::move(clip));
     }
     if (fallbackDropdown != nullptr) {
-        _fallback = fallbackDropdown->OnValueChanged.Subscribe([this](int index) { FallbackPresetChanged(index); });
+        _fallback =
+            fallbackDropdown->OnValueChanged.Subscribe([this](int index) { FallbackPresetChanged(index); });
         FallbackPresetChanged(fallbackDropdown->Value());
     }
 }

@@ -13,9 +13,9 @@ namespace Quorvane {
 class GameViewModel;
 
 // Turns the game flow's events into the designer's step sequences: launch (at a normal start, and
-// again when a level could not be loaded or the player went home), level start, win and lose. A sequence started again while it runs
-// restarts, and the callback of the run it cuts short is called first, so a level start's callback is never
-// lost.
+// again when a level could not be loaded or the player went home), level start, win and lose. A sequence
+// started again while it runs restarts, and the callback of the run it cuts short is called first, so a level
+// start's callback is never lost.
 class GameView final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;

@@ -11,8 +11,9 @@ void SettingsPresetService::Inject(Platform::Injector& in) {
 
 void SettingsPresetService::Activate(const Settings::MovementPreset& preset) {
     if (_truckSettings == nullptr) {
-        Platform::Log::ErrorFormat("SettingsPresetService on '{}' was not injected; preset '{}' is not applied",
-                                   Name(), preset.Name());
+        Platform::Log::ErrorFormat(
+            "SettingsPresetService on '{}' was not injected; preset '{}' is not applied", Name(),
+            preset.Name());
         return;
     }
     _truckSettings->Apply(preset);

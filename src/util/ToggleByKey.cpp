@@ -20,8 +20,9 @@ void ToggleByKey::Update() {
     if (std::none_of(_keys.begin(), _keys.end(), [](Keyboard::Key key) { return Keyboard::WentDown(key); })) {
         return;
     }
-    const bool show = std::any_of(_objects.begin(), _objects.end(),
-                                  [](const Platform::Ref<Platform::GameObject>& o) { return o && !o->ActiveSelf(); });
+    const bool show =
+        std::any_of(_objects.begin(), _objects.end(),
+                    [](const Platform::Ref<Platform::GameObject>& o) { return o && !o->ActiveSelf(); });
     for (const Platform::Ref<Platform::GameObject>& object : _objects) {
         if (object) {
             object->SetActive(show);

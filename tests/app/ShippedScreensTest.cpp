@@ -12,9 +12,13 @@
 #include "platform/core/Time.h"
 #include "platform/di/Container.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/DebugLevelButtonView.h"
+#include "ui/DebugVibrationView.h"
+#include "ui/MovementPresetButtonView.h"
 #include "ui/TruckSpeedView.h"
 
 #include <filesystem>
@@ -102,12 +106,16 @@ constexpr const char* Play = "Canvas/Screens/StartScreen/Play";
 TEST_F(ShippedScreensTest, EveryButtonOfTheMainSceneIsBoundToAnOperationThatExists) {
     std::vector<Platform::Button*> buttons;
     Find("Canvas")->GetComponentsInChildren(buttons, true);
-    ASSERT_GE(buttons.size(), 9u)
-        << "play, next, retry, skip, three test-level buttons, reset, pause, resume";
+    ASSERT_GE(buttons.size(), 8u) << "play, next, retry, skip, pause, resume, restart, home";
     for (const Platform::Button* button : buttons) {
         std::string problem;
         EXPECT_TRUE(button->CheckBindings(problem)) << button->GetGameObject().Name() << ": " << problem;
-        EXPECT_FALSE(button->PersistentOnClick().calls.empty()) << button->GetGameObject().Name();
+        // The debug screen's templates are bound when the menu copies them.
+        const Platform::GameObject& object = button->GetGameObject();
+        const bool boundAtRunTime = object.GetComponent<DebugLevelButtonView>() != nullptr ||
+                                    object.GetComponent<MovementPresetButtonView>() != nullptr ||
+                                    object.GetComponent<DebugVibrationView>() != nullptr;
+        EXPECT_NE(button->PersistentOnClick().calls.empty(), !boundAtRunTime) << object.Name();
     }
 }
 
@@ -154,7 +162,7 @@ TEST_F(ShippedScreensTest, PauseAndResumeButtonsStopAndRestartTime) {
     EXPECT_TRUE(StepUntil([&] { return !Reachable("Canvas/Screens/PauseScreen/Resume"); }, 1.0f));
 }
 
-TEST_F(ShippedScreensTest, TheLoseScreensRetryStartsTheSameLevelAndItsTestButtonTheLast) {
+TEST_F(ShippedScreensTest, TheLoseScreensRetryStartsTheSameLevel) {
     ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
     Tap(Play);
     ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f));
@@ -164,12 +172,56 @@ TEST_F(ShippedScreensTest, TheLoseScreensRetryStartsTheSameLevelAndItsTestButton
     Tap("Canvas/Screens/LoseScreen/Retry");
     ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f));
     EXPECT_EQ(levels->VisibleCurrentLevel(), 1);
+}
 
-    game->SetLose(Services::FailReason::Slow);
-    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/LoseScreen/TestLevel"); }, 5.0f));
-    Tap("Canvas/Screens/LoseScreen/TestLevel");
-    ASSERT_TRUE(StepUntil([&] { return game->SelectedLevel() == "Level10"; }, 5.0f))
-        << "the test-level button starts the last level of the build list";
+TEST_F(ShippedScreensTest, ThePlayersScreensOfferNoTestersButtons) {
+    for (const char* path :
+         {"Canvas/Screens/StartScreen/TestLevel", "Canvas/Screens/StartScreen/ResetProgress",
+          "Canvas/Screens/WinScreen/TestLevel", "Canvas/Screens/LoseScreen/TestLevel"}) {
+        EXPECT_EQ(Find(path), nullptr) << path << " belongs on the debug screen";
+    }
+}
+
+// Escape pauses a run and resumes it; the pause screen's restart plays the level from its start and
+// its home button leaves the level for the start screen.
+TEST_F(ShippedScreensTest, ThePauseScreenResumesRestartsAndGoesHome) {
+    Platform::Keyboard::SetPresent(true);
+    ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
+    Tap(Play);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause") && pause->CanBePaused(); }, 10.0f));
+    const auto pressKey = [&](Platform::Keyboard::Key key) {
+        Platform::Keyboard::KeyDown(key);
+        Step();
+        Platform::Keyboard::KeyUp(key);
+        Platform::Keyboard::NewFrame();
+    };
+    pressKey(Platform::Keyboard::Key::Escape);
+    EXPECT_TRUE(pause->IsPaused());
+    pressKey(Platform::Keyboard::Key::P);
+    EXPECT_FALSE(pause->IsPaused()) << "the same keys resume";
+
+    StepUntil([] { return false; }, 1.0f);
+    const GameViewModel::RunId before = game->CurrentRun();
+    pressKey(Platform::Keyboard::Key::P);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/PauseScreen/Restart"); }, 1.0f));
+    Tap("Canvas/Screens/PauseScreen/Restart");
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_GT(game->CurrentRun(), before) << "a new run of the same level";
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause") && pause->CanBePaused(); }, 10.0f));
+    EXPECT_EQ(game->SelectedLevel(), "Level1");
+
+    pressKey(Platform::Keyboard::Key::Escape);
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/PauseScreen/Home"); }, 1.0f));
+    Tap("Canvas/Screens/PauseScreen/Home");
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_GT(Platform::Time::TimeScale(), 0.0f);
+    ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f)) << "the start screen again";
+    EXPECT_FALSE(Reachable("Canvas/HUD/Pause")) << "no HUD on the start screen";
+    EXPECT_EQ(host->GetEngine().Scenes().SceneCount(), 1u) << "the level is gone";
+    pressKey(Platform::Keyboard::Key::Escape);
+    EXPECT_FALSE(pause->IsPaused()) << "nothing to pause on the start screen";
+    Tap(Play);
+    EXPECT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f)) << "and a level plays again";
 }
 
 TEST_F(ShippedScreensTest, ASecondGameInTheSameProcessOpensOnTheStartScreenToo) {

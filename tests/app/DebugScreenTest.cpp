@@ -1,0 +1,301 @@
+// The shipped debug screen, opened with its desktop key and tapped through the pointer path.
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "core/GameContext.h"
+#include "core/GameViewModel.h"
+#include "core/UserDataService.h"
+#include "platform/assets/SceneFileLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/di/Container.h"
+#include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
+#include "platform/sdk/Clipboard.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiInput.h"
+#include "truck/TruckService.h"
+#include "ui/DebugScreenView.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+using namespace Quorvane;
+
+class FakeClipboard final : public Platform::IClipboard {
+public:
+    bool refuses = false;
+    std::string text;
+    bool SetText(std::string_view value) override {
+        if (!refuses) {
+            text = value;
+        }
+        return !refuses;
+    }
+    std::string GetText() const override { return text; }
+};
+
+class DebugScreenTest : public ::testing::Test {
+protected:
+    DebugScreenTest()
+        : data(fs::temp_directory_path() /
+               ("quorvane-debug-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        options.headless = true;
+        options.dataDir = data.string();
+    }
+    ~DebugScreenTest() override {
+        Platform::Clipboard::SetBackend(nullptr);
+        fs::remove_all(data);
+    }
+
+    void SetUp() override {
+        host.emplace(options, clock);
+        std::string error;
+        ASSERT_TRUE(host->Start(error)) << error;
+        host->Sdk().SetAdvertisingId("6f1c2d3e-0000-4000-8000-000000000001");
+        Platform::Keyboard::SetPresent(true);
+        Platform::Clipboard::SetBackend(&clipboard);
+        Step(3);
+        game = &host->Context().GetContainer()->Resolve<GameViewModel>();
+        userData = &host->Context().GetContainer()->Resolve<Services::UserDataService>();
+        menu = Find("Canvas/Debug/Menu");
+        ASSERT_NE(menu, nullptr);
+        view = menu->GetComponent<DebugScreenView>();
+        ASSERT_NE(view, nullptr);
+    }
+
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            clock.Advance(options.frameTime);
+            host->Step();
+        }
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds / options.frameTime + 0.5f)); }
+    void Press(Platform::Keyboard::Key key) {
+        Platform::Keyboard::KeyDown(key);
+        Step();
+        Platform::Keyboard::KeyUp(key);
+        Platform::Keyboard::NewFrame();
+    }
+    void Open() {
+        Press(Platform::Keyboard::Key::F1);
+        ASSERT_TRUE(menu->ActiveSelf()) << "F1 opens the debug screen";
+        Step();
+        ASSERT_TRUE(view->Built());
+    }
+
+    Platform::GameObject* Find(const std::string& path) {
+        Platform::SceneManager& scenes = host->GetEngine().Scenes();
+        for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
+            if (Platform::GameObject* found =
+                    Platform::SceneFileLoader::FindByPath(scenes.GetSceneAt(i).RootObjects(), path)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    // The shown children of a root the menu filled.
+    std::vector<Platform::GameObject*> Shown(const std::string& root) {
+        std::vector<Platform::GameObject*> shown;
+        for (Platform::Transform* child : Find(root)->GetTransform().Children()) {
+            if (child->GetGameObject().ActiveSelf()) {
+                shown.push_back(&child->GetGameObject());
+            }
+        }
+        return shown;
+    }
+    static std::string Label(const Platform::GameObject& button) {
+        return button.GetComponentInChildren<Platform::Text>()->GetText();
+    }
+    // A press and release at the object's centre, as a person taps; fails when something else is on top.
+    void Tap(const Platform::GameObject& target) {
+        const Platform::Rect area = target.GetComponent<Platform::RectTransform>()->WorldRect();
+        const Platform::Vector2 at =
+            target.GetComponentInParent<Platform::Canvas>()->CanvasToScreen(area.Center());
+        const Platform::GameObject* hit = Platform::UiInput::Raycast(at);
+        ASSERT_TRUE(hit != nullptr && hit->GetTransform().IsChildOf(target.GetTransform()))
+            << target.Name() << " is not on top at its centre";
+        Platform::Input::PointerDown(at);
+        Step();
+        Platform::Input::PointerUp(at);
+        Step();
+    }
+    float FeedbackAlpha() {
+        return Find("Canvas/Debug/Menu/Copied")->GetComponent<Platform::CanvasGroup>()->Alpha();
+    }
+
+    Platform::ManualClock clock;
+    CommandLine options;
+    fs::path data;
+    std::optional<GameHost> host;
+    FakeClipboard clipboard;
+    GameViewModel* game = nullptr;
+    Services::UserDataService* userData = nullptr;
+    Platform::GameObject* menu = nullptr;
+    DebugScreenView* view = nullptr;
+};
+
+TEST_F(DebugScreenTest, F1AndTheBackquoteOpenAndCloseItAndTypingIntoItsFieldDoesNot) {
+    EXPECT_FALSE(menu->ActiveSelf()) << "hidden until asked for";
+    Press(Platform::Keyboard::Key::Backquote);
+    EXPECT_TRUE(menu->ActiveSelf());
+    Press(Platform::Keyboard::Key::F1);
+    EXPECT_FALSE(menu->ActiveSelf()) << "the same key closes it";
+    Open();
+    Find("Canvas/Debug/Menu/LevelField")->GetComponent<Platform::InputField>()->Focus();
+    Press(Platform::Keyboard::Key::Backquote);
+    EXPECT_TRUE(menu->ActiveSelf()) << "a key typed into the level field is text, not a command";
+}
+
+TEST_F(DebugScreenTest, ALevelButtonPerLevelLabelledFromOneStartsItsLevelAndHidesTheMenu) {
+    Open();
+    const std::vector<Platform::GameObject*> buttons = Shown("Canvas/Debug/Menu/Levels");
+    ASSERT_EQ(buttons.size(), 10u) << "one per level of the list";
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(Label(*buttons[i]), std::to_string(i + 1));
+    }
+    Tap(*buttons[2]);
+    EXPECT_EQ(game->SelectedLevel(), "Level3");
+    EXPECT_FALSE(menu->ActiveSelf()) << "a choice hides the menu";
+
+    Open();
+    EXPECT_EQ(Shown("Canvas/Debug/Menu/Levels").size(), 10u) << "built once, not again on every opening";
+}
+
+struct TypedCase {
+    const char* name;
+    const char* text;
+    int index;
+};
+
+void PrintTo(const TypedCase& typed, std::ostream* out) {
+    *out << typed.name;
+}
+
+class TypedLevelTest : public DebugScreenTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedLevelTest, TheTypedTextNamesTheLevelIndex) {
+    Open();
+    Find("Canvas/Debug/Menu/LevelField")->GetComponent<Platform::InputField>()->SetText(GetParam().text);
+    EXPECT_EQ(view->SelectedLevelIndex(), GetParam().index);
+}
+
+// Whole decimal numbers are 0-based indices; any other text starts _showLevels + 1 (21).
+INSTANTIATE_TEST_SUITE_P(Texts, TypedLevelTest,
+                         ::testing::Values(TypedCase{"Zero", "0", 0}, TypedCase{"Four", "4", 4},
+                                           TypedCase{"Negative", "-2", -2}, TypedCase{"Empty", "", 21},
+                                           TypedCase{"Word", "abc", 21}, TypedCase{"TrailingText", "3x", 21},
+                                           TypedCase{"Spaces", " 4", 21}, TypedCase{"Decimal", "2.5", 21},
+                                           TypedCase{"TooLarge", "999999", 999999}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(DebugScreenTest, ATypedIndexStartsThatLevelAndTextThatIsNoNumberStartsTheFallbackIndex) {
+    Open();
+    auto* field = Find("Canvas/Debug/Menu/LevelField")->GetComponent<Platform::InputField>();
+    field->SetText("4");
+    Tap(*Find("Canvas/Debug/Menu/PlayTyped"));
+    EXPECT_EQ(game->SelectedLevel(), "Level5") << "0-based, unlike the buttons' labels";
+    EXPECT_FALSE(menu->ActiveSelf());
+
+    Open();
+    field->SetText("four");
+    Tap(*Find("Canvas/Debug/Menu/PlayTyped"));
+    // Index 21 of ten levels wraps to the second.
+    EXPECT_EQ(game->SelectedLevel(), "Level2");
+}
+
+TEST_F(DebugScreenTest, CopyingTheIdentifierShowsTheFeedbackForOneSecondOfGameTime) {
+    Open();
+    const Platform::GameObject& idfa = *Find("Canvas/Debug/Menu/Idfa");
+    EXPECT_EQ(Label(idfa), "6f1c2d3e-0000-4000-8000-000000000001");
+    EXPECT_EQ(FeedbackAlpha(), 0.0f);
+    Tap(idfa);
+    EXPECT_EQ(clipboard.text, "6f1c2d3e-0000-4000-8000-000000000001");
+    EXPECT_EQ(FeedbackAlpha(), 1.0f);
+    StepSeconds(0.8f); // 0.83 s since the click (the tap's release frame counts)
+    EXPECT_EQ(FeedbackAlpha(), 1.0f);
+    StepSeconds(0.2f);
+    EXPECT_EQ(FeedbackAlpha(), 0.0f) << "gone after a second";
+
+    // A second click shows a full second of its own, counted in game time: a slowed game shows it longer.
+    Tap(idfa);
+    StepSeconds(0.5f);
+    Tap(idfa);
+    StepSeconds(0.8f);
+    EXPECT_EQ(FeedbackAlpha(), 1.0f) << "the first click's second does not cut the second one short";
+    Platform::Time::SetTimeScale(0.5f);
+    StepSeconds(0.3f);
+    EXPECT_EQ(FeedbackAlpha(), 1.0f);
+    StepSeconds(0.2f);
+    EXPECT_EQ(FeedbackAlpha(), 0.0f);
+    Platform::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(DebugScreenTest, ACopyTheClipboardRefusesSaysSo) {
+    clipboard.refuses = true;
+    Open();
+    Tap(*Find("Canvas/Debug/Menu/Idfa"));
+    EXPECT_EQ(Label(*Find("Canvas/Debug/Menu/Copied")), "No clipboard to copy to");
+}
+
+TEST_F(DebugScreenTest, APresetButtonAppliesItsBaitDistanceToTheTruck) {
+    Open();
+    const std::vector<Platform::GameObject*> presets = Shown("Canvas/Debug/Menu/Presets");
+    ASSERT_EQ(presets.size(), 3u);
+    EXPECT_EQ(Label(*presets[1]), "Twitchy");
+    auto& truck = host->Context().GetContainer()->Resolve<Services::TruckService::Settings>();
+    const float before = truck.BaitDistance();
+    Tap(*presets[1]);
+    EXPECT_EQ(truck.BaitDistance(), 3.0f);
+    Open();
+    Tap(*Shown("Canvas/Debug/Menu/Presets")[0]);
+    EXPECT_EQ(truck.BaitDistance(), before) << "the default preset puts it back";
+}
+
+TEST_F(DebugScreenTest, ResettingTheProgressAsksFirstAndOnlyTheConfirmationResets) {
+    userData->SetCurrentLevel(4);
+    Open();
+    Tap(*Find("Canvas/Debug/Menu/ResetProgress"));
+    EXPECT_EQ(userData->CurrentLevel(), 4) << "a single tap only asks";
+    Tap(*Find("Canvas/Debug/Menu/ConfirmReset/Cancel"));
+    EXPECT_EQ(userData->CurrentLevel(), 4);
+    EXPECT_FALSE(Find("Canvas/Debug/Menu/ConfirmReset")->ActiveSelf());
+    Tap(*Find("Canvas/Debug/Menu/ResetProgress"));
+    Tap(*Find("Canvas/Debug/Menu/ConfirmReset/Reset"));
+    EXPECT_EQ(userData->CurrentLevel(), 0);
+    EXPECT_FALSE(menu->ActiveSelf());
+}
+
+TEST_F(DebugScreenTest, TheHapticsBenchListsTheLibrarysPatternsAndPlaysNothingWhileHapticsAreOff) {
+    Open();
+    const auto& options = Find("Canvas/Debug/Menu/Fallback")->GetComponent<Platform::Dropdown>()->Options();
+    ASSERT_EQ(options.size(), 11u) << "nine patterns, the library's none, the wrong option";
+    EXPECT_EQ(options.front(), "Selection");
+    EXPECT_EQ(options[9], "None");
+    EXPECT_EQ(options.back(), DebugScreenView::WrongOption);
+    const std::vector<Platform::GameObject*> entries = Shown("Canvas/Debug/Menu/Vibrations");
+    ASSERT_EQ(entries.size(), 3u);
+
+    const std::uint64_t before = host->Haptics().PlayCount();
+    Tap(*entries[0]);
+    EXPECT_EQ(host->Haptics().PlayCount(), before + 1);
+    Tap(*Find("Canvas/Debug/Menu/HapticsSwitch"));
+    EXPECT_FALSE(userData->HapticEnabled()) << "the switch saves the player's setting";
+    Tap(*entries[0]);
+    EXPECT_EQ(host->Haptics().PlayCount(), before + 1);
+}
+
+} // namespace
