@@ -131,11 +131,23 @@ TEST_F(WindowInputTest, APressTheOverlayTakesNeverReachesTheGameNorDoesWhatFollo
 
 TEST_F(WindowInputTest, TheGamesKeysReachTheKeyboard) {
     using K = Platform::Keyboard::Key;
-    const std::vector<std::pair<SDL_Keycode, K>> keys = {
-        {SDLK_SPACE, K::Space}, {SDLK_F12, K::F12},   {SDLK_LEFT, K::Left},    {SDLK_RIGHT, K::Right},
-        {SDLK_UP, K::Up},       {SDLK_DOWN, K::Down}, {SDLK_a, K::A},          {SDLK_d, K::D},
-        {SDLK_s, K::S},         {SDLK_w, K::W},       {SDLK_RETURN, K::Enter}, {SDLK_KP_ENTER, K::Enter},
-        {SDLK_TAB, K::Tab}};
+    const std::vector<std::pair<SDL_Keycode, K>> keys = {{SDLK_SPACE, K::Space},
+                                                         {SDLK_F12, K::F12},
+                                                         {SDLK_LEFT, K::Left},
+                                                         {SDLK_RIGHT, K::Right},
+                                                         {SDLK_UP, K::Up},
+                                                         {SDLK_DOWN, K::Down},
+                                                         {SDLK_a, K::A},
+                                                         {SDLK_d, K::D},
+                                                         {SDLK_s, K::S},
+                                                         {SDLK_w, K::W},
+                                                         {SDLK_RETURN, K::Enter},
+                                                         {SDLK_KP_ENTER, K::Enter},
+                                                         {SDLK_TAB, K::Tab},
+                                                         {SDLK_ESCAPE, K::Escape},
+                                                         {SDLK_p, K::P},
+                                                         {SDLK_F1, K::F1},
+                                                         {SDLK_BACKQUOTE, K::Backquote}};
     for (const auto& [sdl, key] : keys) {
         Platform::Keyboard::NewFrame();
         input.Handle(Key(SDL_KEYDOWN, sdl));
@@ -144,23 +156,7 @@ TEST_F(WindowInputTest, TheGamesKeysReachTheKeyboard) {
         input.Handle(Key(SDL_KEYUP, sdl));
         EXPECT_FALSE(Platform::Keyboard::IsHeld(key)) << SDL_GetKeyName(sdl);
     }
-}
-
-TEST_F(WindowInputTest, TheGamesKeysReachTheKeyboard) {
-    using Platform::Keyboard;
-    const std::pair<SDL_Keycode, Keyboard::Key> keys[] = {{SDLK_ESCAPE, Keyboard::Key::Escape},
-                                                          {SDLK_p, Keyboard::Key::P},
-                                                          {SDLK_F1, Keyboard::Key::F1},
-                                                          {SDLK_BACKQUOTE, Keyboard::Key::Backquote}};
-    for (const auto& [sdl, key] : keys) {
-        SCOPED_TRACE(Platform::EnumName(key));
-        Keyboard::NewFrame();
-        input.Handle(Key(SDL_KEYDOWN, sdl));
-        EXPECT_TRUE(Keyboard::WentDown(key));
-        input.Handle(Key(SDL_KEYUP, sdl));
-        EXPECT_FALSE(Keyboard::IsHeld(key));
-    }
-    EXPECT_EQ(fullscreenToggles, 0);
+    EXPECT_EQ(fullscreenToggles, 0) << "the window's own keys are not these";
 }
 
 TEST_F(WindowInputTest, F11AndAltEnterSwitchFullscreenOncePerPressAndPlainEnterDoesNot) {
