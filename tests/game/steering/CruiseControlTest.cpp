@@ -15,8 +15,8 @@ class CruiseControlTest : public TruckTest {
 protected:
     CruiseControl* cruise = nullptr;
 
-    ::testing::AssertionResult LoadCruising() {
-        if (auto loaded = Load(TruckSettings(), TruckWithCruiseControl()); !loaded) {
+    ::testing::AssertionResult LoadCruising(const std::string& fields = "") {
+        if (auto loaded = Load(TruckSettings(), TruckWithCruiseControl(1.0f, 9.0f, fields)); !loaded) {
             return loaded;
         }
         Trucks().Spawn();
@@ -27,12 +27,15 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // A box 6 m ahead of the truck, inside the trigger and clear of the truck.
-    GameObject& PlaceObstacle(int layer) {
+    // A box 6 m ahead of the truck, inside the trigger and clear of the truck; a trigger volume
+    // (a mud patch) when `trigger`.
+    GameObject& PlaceObstacle(int layer, bool trigger = false) {
         GameObject& box = GameObject::Create("Ahead");
         box.SetLayer(layer);
         box.GetTransform().SetPosition(Trucks().TruckPosition() + Vector3(0, 1.2f, 6));
-        box.AddComponent<Platform::BoxCollider>().SetSize(Vector3(1, 1, 1));
+        auto& collider = box.AddComponent<Platform::BoxCollider>();
+        collider.SetSize(Vector3(1, 1, 1));
+        collider.SetTrigger(trigger);
         return box;
     }
 };
@@ -97,6 +100,42 @@ TEST_F(CruiseControlTest, ACarThatLeavesGivesGears2BackInTheFirstFrameWithoutIt)
     car.SetActive(false);
     world.Step(3);
     EXPECT_EQ(truck.TargetGears(), GearsMode::Brake);
+}
+
+// A traffic car's control: it cruises in Gears1 and sees only solid things.
+TEST_F(CruiseControlTest, ACarCruisingInGears1BrakesBehindACarAndGoesBackToGears1NeverHigher) {
+    ASSERT_TRUE(LoadCruising(R"(, "_topGears": "Gears1", "_solidOnly": true)"));
+    TruckView& car = *Trucks().Truck();
+    car.SetGears(GearsMode::Gears1);
+    world.Step(5);
+    EXPECT_EQ(car.TargetGears(), GearsMode::Gears1) << "a clear road keeps traffic-flow speed";
+
+    GameObject& mud = PlaceObstacle(CarLayer, true);
+    world.Step(5);
+    EXPECT_EQ(car.TargetGears(), GearsMode::Gears1) << "mud is no car";
+    Platform::Destroy(mud);
+
+    GameObject& ahead = PlaceObstacle(CarLayer);
+    ASSERT_TRUE(world.StepUntil([&] { return car.TargetGears() == GearsMode::Brake; }, 3));
+    world.Step(10);
+    EXPECT_EQ(car.TargetGears(), GearsMode::Brake) << "held while the car stays";
+    ahead.SetActive(false);
+    world.Step();
+    EXPECT_EQ(car.TargetGears(), GearsMode::Gears1);
+
+    // A brake that is not its own (the wait for the launch) stays, and so does a knocked-out car's
+    // Neutral after its own brake.
+    car.SetGears(GearsMode::Brake);
+    world.Step(3);
+    EXPECT_EQ(car.TargetGears(), GearsMode::Brake);
+    car.SetGears(GearsMode::Gears1);
+    ahead.SetActive(true);
+    ASSERT_TRUE(world.StepUntil([&] { return car.TargetGears() == GearsMode::Brake; }, 3));
+    car.SetGears(GearsMode::Neutral);
+    world.Step();
+    ahead.SetActive(false);
+    world.Step(3);
+    EXPECT_EQ(car.TargetGears(), GearsMode::Neutral);
 }
 
 TEST(CruiseControlAlone, WithoutAVehicleAboveItWarnsAndDoesNothing) {

@@ -38,10 +38,11 @@ std::string CarTemplate(const char* lane, float startPosition, float launchDelay
 class TrafficCarTest : public TruckTest {
 protected:
     // Copies the car template the way a level brings it: placed on the path, injected, then woken.
-    CarView& AddCar(const std::string& text) {
-        folder.Write("templates/Car.json", text);
+    // A second car of another template needs its own file: templates load once per file.
+    CarView& AddCar(const std::string& text, const std::string& file = "templates/Car.json") {
+        folder.Write(file, text);
         std::string error;
-        GameObject* source = assets->LoadTemplate("templates/Car.json", error);
+        GameObject* source = assets->LoadTemplate(file, error);
         EXPECT_NE(source, nullptr) << error;
         GameObject* car = nullptr;
         {
@@ -171,6 +172,33 @@ TEST_F(TrafficCarTest, TheTrucksCruiseControlFollowsASlowerCarAhead) {
     EXPECT_GT(closest, 4.0f) << "never runs into the car";
     EXPECT_NEAR(truck.ForwardSpeed(), car.ForwardSpeed(), 1.0f) << "follows at the car's speed";
     EXPECT_LT(truck.ForwardSpeed(), 12.0f);
+}
+
+TEST_F(TrafficCarTest, ACarBrakesBehindAParkedOneAndDrivesOnAtTrafficSpeedOnceItIsGone) {
+    ASSERT_TRUE(Load());
+    CarView& parked = AddCar(CarTemplate("Passing", 80.0f, -1.0f));
+    // The shipped cars' control: a trigger ahead that sees cars and the truck, cruising in Gears1.
+    std::string text = CarTemplate("Passing", 20.0f, 0.0f);
+    text.insert(text.find(R"({"name": "WinEffect")"), fmt::format(R"({{"name": "Cruise", "components": [
+            {{"type": "BoxCollider", "_isTrigger": true, "_size": [2, 1, 8], "_center": [0, 1.2, 7]}},
+            {{"type": "CruiseControl", "_layerMask": {}, "_topGears": "Gears1", "_solidOnly": true}}]}}, )",
+                                                                  (1 << CarLayer) | (1 << 2)));
+    CarView& car = AddCar(text, "templates/Follower.json");
+    float closest = 1e9f;
+    bool braked = false;
+    for (int frame = 0; frame < 600; ++frame) { // 12 s
+        world.Step();
+        closest = std::min(closest, parked.GetTransform().Position().z - car.GetTransform().Position().z);
+        braked = braked || (car.TargetGears() == GearsMode::Brake && car.ForwardSpeed() > 1.0f);
+    }
+    EXPECT_TRUE(braked) << "it braked on its way, not only at its start";
+    EXPECT_GT(closest, 4.0f) << "never runs into the parked car";
+    EXPECT_LT(car.ForwardSpeed(), 1.0f) << "waits behind it";
+
+    Platform::Destroy(parked.GetGameObject());
+    world.RunFor(6.0f);
+    EXPECT_EQ(car.TargetGears(), GearsMode::Gears1);
+    EXPECT_NEAR(car.ForwardSpeed(), 10.0f, 0.5f) << "traffic flow, not the truck's Speed2";
 }
 
 struct DistanceCase {

@@ -80,13 +80,15 @@ inline constexpr int CarLayer = 3;
 
 // The test truck with a cruise-control trigger from `from` to `to` metres ahead of its root (by
 // default overlapping the front of its own body); it looks for cars only.
-inline std::string TruckWithCruiseControl(float from = 1.0f, float to = 9.0f) {
+// `fields`: more of the control's fields, e.g. R"(, "_topGears": "Gears1")".
+inline std::string TruckWithCruiseControl(float from = 1.0f, float to = 9.0f,
+                                          const std::string& fields = "") {
     std::string text = TruckTemplate();
     const std::string cruise = fmt::format(
         R"({{"name": "Cruise", "components": [
             {{"type": "BoxCollider", "_isTrigger": true, "_size": [2, 1, {}], "_center": [0, 1.2, {}]}},
-            {{"type": "CruiseControl", "_layerMask": {}}}]}}, )",
-        to - from, (from + to) * 0.5f, 1 << CarLayer);
+            {{"type": "CruiseControl", "_layerMask": {}{}}}]}}, )",
+        to - from, (from + to) * 0.5f, 1 << CarLayer, fields);
     text.insert(text.find(R"({"name": "WinEffect")"), cruise);
     return text;
 }
