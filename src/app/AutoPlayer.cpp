@@ -14,10 +14,13 @@
 #include "platform/core/Time.h"
 #include "platform/di/Container.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 #include "platform/json/JsonObjectWriter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiInput.h"
+#include "platform/ui/UiNavigation.h"
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
 #include "truck/TruckService.h"
@@ -56,8 +59,15 @@ float StartLane(std::int32_t seed, int run) {
 constexpr double RunTimeout = 600.0;
 } // namespace
 
-AutoPlayer::AutoPlayer(GameContext& context, int runs, std::FILE* out, bool steer)
-    : _context(context), _steer(steer), _runs(runs), _out(out) {}
+AutoPlayer::AutoPlayer(GameContext& context, int runs, std::FILE* out, Hands hands)
+    : _context(context), _mode(hands), _runs(runs), _out(out) {}
+
+AutoPlayer::Hands AutoPlayer::HandsFor(std::string_view mode) {
+    if (mode == "keys") {
+        return Hands::Keys;
+    }
+    return mode == "idle" ? Hands::Idle : Hands::Pointer;
+}
 
 bool AutoPlayer::Attach() {
     if (_game != nullptr) {
@@ -72,9 +82,11 @@ bool AutoPlayer::Attach() {
     _stats = &container->Resolve<Services::StatService>();
     _truck = &container->Resolve<Services::TruckService>();
     _horde = &container->Resolve<Services::HordeService>();
-    if (_steer) {
-        _hands.emplace(container->Resolve<Services::RoadPathService>(),
-                       container->Resolve<Services::RoadService::Settings>().RoadWidth());
+    const float roadWidth = container->Resolve<Services::RoadService::Settings>().RoadWidth();
+    if (_mode == Hands::Pointer) {
+        _hands.emplace(container->Resolve<Services::RoadPathService>(), roadWidth);
+    } else if (_mode == Hands::Keys) {
+        _keys.emplace(container->Resolve<Services::RoadPathService>(), roadWidth);
     }
     // However a level starts (the start button, or a launcher forcing it), a run begins.
     _levelStart = _game->LevelStart.Subscribe([this](const std::function<void()>&) { Begin(); });
@@ -105,8 +117,12 @@ void AutoPlayer::Begin() {
     _midrunSeen = false;
     _leapSeen = false;
     _stateFrame = Platform::Time::FrameCount();
+    const float lane = StartLane(Platform::Random::SessionSeed(), _finishedRuns);
     if (_hands) {
-        _hands->Aim(StartLane(Platform::Random::SessionSeed(), _finishedRuns));
+        _hands->Aim(lane);
+    }
+    if (_keys) {
+        _keys->Aim(lane);
     }
 }
 
@@ -124,6 +140,9 @@ bool AutoPlayer::Frame(std::string& error) {
     }
     if (_hands) {
         _hands->Frame(_truck->Truck());
+    }
+    if (_keys) {
+        _keys->Frame(_truck->Truck());
     }
     if (!_midrunSeen && _stats->LevelProgress() >= 0.5f) {
         _midrunSeen = true;
@@ -149,7 +168,12 @@ bool AutoPlayer::Frame(std::string& error) {
 bool AutoPlayer::Idle(std::uint64_t frame, std::string& error) {
     const double step = static_cast<double>(Platform::Time::UnscaledDeltaTime());
     if (_state == State::Pressing) {
-        Platform::Input::PointerUp(_tap); // the release completes the tap on the next frame
+        // The release completes the tap on the next frame.
+        if (_mode == Hands::Keys) {
+            Platform::Keyboard::KeyUp(Platform::Keyboard::Key::Enter);
+        } else {
+            Platform::Input::PointerUp(_tap);
+        }
         _state = State::Idle;
         _sincePress = 0.0;
         return true;
@@ -176,12 +200,25 @@ bool AutoPlayer::Idle(std::uint64_t frame, std::string& error) {
         Moment(_nextMoment);
         _nextMoment = nullptr;
     }
-    if (Done()) {
-        return true; // the last screen is only looked at
+    if (Done() || _mode == Hands::Watch) {
+        return true; // the last screen is only looked at; a replay presses for itself
     }
     _tap = *at;
     _framesInReach = 0;
-    Platform::Input::PointerDown(_tap);
+    if (_mode == Hands::Keys) {
+        // Enter presses the screen's primary button: it must be the one a person would tap.
+        const Platform::Button* target = Platform::UiNavigation::Target();
+        const Platform::GameObject* hit = Platform::UiInput::Raycast(_tap);
+        if (target == nullptr || hit == nullptr ||
+            !hit->GetTransform().IsChildOf(target->GetGameObject().GetTransform())) {
+            error = fmt::format("Enter would not press '{}' (it presses '{}')", _nextButton,
+                                target != nullptr ? target->GetGameObject().Name() : "nothing");
+            return false;
+        }
+        Platform::Keyboard::KeyDown(Platform::Keyboard::Key::Enter);
+    } else {
+        Platform::Input::PointerDown(_tap);
+    }
     _state = State::Pressing;
     return true;
 }
@@ -234,6 +271,9 @@ void AutoPlayer::Finish(const char* result, const char* reason) {
     std::fflush(_out);
     if (_hands) {
         _hands->Release();
+    }
+    if (_keys) {
+        _keys->Release();
     }
     ++_finishedRuns;
     const bool won = std::string_view(result) == "win";

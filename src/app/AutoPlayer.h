@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AutoSteer.h"
+#include "app/KeyHands.h"
 #include "platform/core/Event.h"
 #include "platform/math/Math.h"
 
@@ -33,8 +34,15 @@ public:
     static constexpr const char* WinButtonPath = "Canvas/Screens/WinScreen/Next";
     static constexpr const char* LoseButtonPath = "Canvas/Screens/LoseScreen/Retry";
 
-    // With `steer` false the player never touches the steering (it only taps the buttons).
-    AutoPlayer(GameContext& context, int runs, std::FILE* out, bool steer = true);
+    // How it plays. Pointer: taps the buttons and drags to steer, as on a phone. Keys: presses
+    // Enter on each screen's button and steers with Left and Right (KeyHands), never touching the
+    // pointer. Idle: taps the buttons and never steers. Watch: touches nothing and only reports the
+    // runs (a replay feeds the input).
+    enum class Hands { Pointer, Keys, Idle, Watch };
+
+    AutoPlayer(GameContext& context, int runs, std::FILE* out, Hands hands = Hands::Pointer);
+    // The hands `--autoplay=MODE` asks for ("" is Pointer).
+    static Hands HandsFor(std::string_view mode);
 
     // Called with "start", "win" or "lose" on the frame a screen's button is about to be tapped,
     // with "midrun" when a run passes half of its level, and with "leap" when the horde has leapt
@@ -69,8 +77,9 @@ private:
     Services::StatService* _stats = nullptr;
     Services::TruckService* _truck = nullptr;
     Services::HordeService* _horde = nullptr;
-    bool _steer;
+    Hands _mode;
     std::optional<AutoSteer> _hands;
+    std::optional<KeyHands> _keys;
     int _runs;
     std::FILE* _out;
     State _state = State::Idle;

@@ -109,9 +109,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                "With --autoplay: finished runs to play, then exit (headless default 1; the window plays "
                "on until closed)")
             ->check(AtLeastOneRun);
-    auto* autoplayOption = app.add_option("--autoplay", autoplayMode,
-                                          "Let the automatic player play (--autoplay=idle never steers)");
-    autoplayOption->expected(0, 1)->check(CLI::IsMember({"", "idle"}));
+    auto* autoplayOption =
+        app.add_option("--autoplay", autoplayMode,
+                       "Let the automatic player play (--autoplay=idle never steers, --autoplay=keys plays "
+                       "with the keyboard alone)");
+    autoplayOption->expected(0, 1)->check(CLI::IsMember({"", "idle", "keys"}));
     CLI::App* bakeCommand = app.add_subcommand(
         "bake",
         "Assemble level scenes from authoring files (authoring/LevelN.json), or re-bake a scene's road path");

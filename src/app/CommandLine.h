@@ -26,7 +26,7 @@ struct CommandLine {
     std::optional<std::int32_t> seed;
     std::string level; // start from this level scene (its launcher brings the main scene)
     bool autoplay = false;
-    std::string autoplayMode; // "" plays; "idle" never steers
+    std::string autoplayMode; // "" plays; "idle" never steers; "keys" plays with the keyboard
     int levels = 0;           // headless autoplay: stop after this many finished runs
     bool bake = false;
     std::vector<std::string> bakeFiles; // `bake FILE...`: level scene files under the assets folder

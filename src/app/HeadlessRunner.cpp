@@ -13,6 +13,11 @@ namespace Quorvane {
 int HeadlessRunner::Run() {
     Platform::ManualClock clock;
     GameHost host(_options, clock);
+    // The keys' player has a keyboard; after the host, whose engine starts the session with none.
+    const AutoPlayer::Hands hands = AutoPlayer::HandsFor(_options.autoplayMode);
+    if (_options.autoplay && hands == AutoPlayer::Hands::Keys) {
+        Platform::Keyboard::SetPresent(true);
+    }
     std::string error;
     if (!host.Start(error)) {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
@@ -20,7 +25,7 @@ int HeadlessRunner::Run() {
     }
     std::optional<AutoPlayer> player;
     if (_options.autoplay) {
-        player.emplace(host.Context(), _options.levels, stdout, _options.autoplayMode != "idle");
+        player.emplace(host.Context(), _options.levels, stdout, hands);
     }
     for (int frame = 0; _options.frames == 0 || frame < _options.frames; ++frame) {
         clock.Advance(_options.frameTime);

@@ -152,7 +152,7 @@ void WindowRunner::StartAutoPlayer() {
         return;
     }
     _player = std::make_unique<AutoPlayer>(_host->Context(), _options.levels > 0 ? _options.levels : 1 << 30,
-                                           stdout, _options.autoplayMode != "idle");
+                                           stdout, AutoPlayer::HandsFor(_options.autoplayMode));
     if (!_options.captureDir.empty()) {
         std::error_code made;
         std::filesystem::create_directories(_options.captureDir, made);

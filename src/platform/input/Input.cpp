@@ -2,6 +2,7 @@
 
 #include "platform/core/SessionState.h"
 #include "platform/input/InputDevice.h"
+#include "platform/input/InputObserver.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -31,6 +32,7 @@ struct PointerState {
     Vector2 position{0.0f};
     bool wentDown = false;
     bool wentUp = false;
+    std::vector<PointerEvent>* capture = nullptr;
     PointerState() {
         pending.reserve(64);
         frame.reserve(64);
@@ -80,6 +82,7 @@ void Input::SetTouches(std::span<const Touch> touches) {
 }
 
 void Input::BeginTouch(int fingerId, const Vector2& position) {
+    InputObserver::Tell(InputObserver::Report::TouchBegin, fingerId, position);
     if (Touch* touch = Find(fingerId)) {
         touch->position = position;
         touch->phase = TouchPhase::Moved;
@@ -94,6 +97,7 @@ void Input::MoveTouch(int fingerId, const Vector2& position) {
         BeginTouch(fingerId, position);
         return;
     }
+    InputObserver::Tell(InputObserver::Report::TouchMove, fingerId, position);
     touch->position = position;
     // A finger that went down this frame keeps Began so that the press is not missed.
     if (touch->phase != TouchPhase::Began) {
@@ -102,6 +106,7 @@ void Input::MoveTouch(int fingerId, const Vector2& position) {
 }
 
 void Input::EndTouch(int fingerId, const Vector2& position) {
+    InputObserver::Tell(InputObserver::Report::TouchEnd, fingerId, position);
     if (Touch* touch = Find(fingerId)) {
         touch->position = position;
         touch->phase = TouchPhase::Ended;
@@ -109,6 +114,7 @@ void Input::EndTouch(int fingerId, const Vector2& position) {
 }
 
 void Input::CancelTouch(int fingerId) {
+    InputObserver::Tell(InputObserver::Report::TouchCancel, fingerId, Vector2(0.0f));
     if (Touch* touch = Find(fingerId)) {
         touch->phase = TouchPhase::Canceled;
     }
@@ -134,20 +140,31 @@ void Input::Reset() {
     pointer.position = Vector2(0.0f);
     pointer.wentDown = false;
     pointer.wentUp = false;
+    pointer.capture = nullptr;
 }
 
 void Input::PointerDown(const Vector2& position, int pointerId) {
     PointerState& pointer = Pointer();
+    if (pointer.capture != nullptr) {
+        pointer.capture->push_back(PointerEvent{PointerPhase::Down, pointerId, position});
+        return;
+    }
     if (Contains(pointer.reportedDown, pointerId)) {
         PointerMove(position, pointerId);
         return;
     }
+    InputObserver::Tell(InputObserver::Report::PointerDown, pointerId, position);
     pointer.reportedDown.push_back(pointerId);
     pointer.pending.push_back(PointerEvent{PointerPhase::Down, pointerId, position});
     InputDevice::Used(InputDevice::Kind::Pointer);
 }
 
 void Input::PointerMove(const Vector2& position, int pointerId) {
+    if (std::vector<PointerEvent>* capture = Pointer().capture) {
+        capture->push_back(PointerEvent{PointerPhase::Move, pointerId, position});
+        return;
+    }
+    InputObserver::Tell(InputObserver::Report::PointerMove, pointerId, position);
     auto& pending = Pointer().pending;
     // Only the latest of a run of moves matters: a fast mouse cannot flood the queue.
     if (!pending.empty() && pending.back().phase == PointerPhase::Move &&
@@ -160,11 +177,20 @@ void Input::PointerMove(const Vector2& position, int pointerId) {
 
 void Input::PointerUp(const Vector2& position, int pointerId) {
     PointerState& pointer = Pointer();
+    if (pointer.capture != nullptr) {
+        pointer.capture->push_back(PointerEvent{PointerPhase::Up, pointerId, position});
+        return;
+    }
     if (!Contains(pointer.reportedDown, pointerId)) {
         return;
     }
+    InputObserver::Tell(InputObserver::Report::PointerUp, pointerId, position);
     std::erase(pointer.reportedDown, pointerId);
     pointer.pending.push_back(PointerEvent{PointerPhase::Up, pointerId, position});
+}
+
+void Input::CapturePointer(std::vector<PointerEvent>* into) {
+    Pointer().capture = into;
 }
 
 void Input::BeginPointerFrame() {

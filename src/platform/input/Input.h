@@ -3,6 +3,7 @@
 #include "platform/math/Math.h"
 
 #include <span>
+#include <vector>
 
 namespace Platform {
 
@@ -58,6 +59,10 @@ public:
     static void PointerMove(const Vector2& position, int pointerId = MousePointerId);
     // A pointer came up; one that is not down is ignored.
     static void PointerUp(const Vector2& position, int pointerId = MousePointerId);
+
+    // While `into` is set, pointer reports go there instead and change nothing (a player made of
+    // code that turns another's finger into keys); null ends it.
+    static void CapturePointer(std::vector<PointerEvent>* into);
 
     // Makes the events reported since the last call this frame's, in order, and updates the state
     // below from them. Called once per frame.

@@ -2,6 +2,7 @@
 
 #include "platform/core/SessionState.h"
 #include "platform/input/InputDevice.h"
+#include "platform/input/InputObserver.h"
 
 namespace Platform {
 
@@ -22,6 +23,7 @@ void Keyboard::KeyDown(Key key) {
     if (!_present || key == Key::Count) {
         return;
     }
+    InputObserver::Tell(InputObserver::Report::KeyDown, static_cast<int>(key), Vector2(0.0f));
     if (!_held[Index(key)]) {
         _down[Index(key)] = true;
         InputDevice::Used(InputDevice::Kind::Keyboard);
@@ -31,6 +33,7 @@ void Keyboard::KeyDown(Key key) {
 
 void Keyboard::KeyUp(Key key) {
     if (key != Key::Count) {
+        InputObserver::Tell(InputObserver::Report::KeyUp, static_cast<int>(key), Vector2(0.0f));
         _held[Index(key)] = false;
     }
 }
