@@ -170,8 +170,8 @@ const Fault Faults[] = {
     {"SectionMisspeltWarning", "settings.json", MisspellTheRoadSection,
      "settings.json: /_roadSetings: unknown member, ignored (did you mean '_roadSettings'?)"},
     {"LevelNotInTheBuild", "scenes/Main.json",
-     [](Json& d) { d["objects"][0]["components"][0]["_levels"].push_back("Level11"); },
-     "scenes/Main.json: /objects/0/components/0/_levels/10: expected the name of a scene in build.json"},
+     [](Json& d) { d["objects"][0]["components"][0]["_levels"].push_back("Level99"); },
+     "scenes/Main.json: /objects/0/components/0/_levels/30: expected the name of a scene in build.json"},
     {"LevelWithoutAFinish", "scenes/Level1.json",
      [](Json& d) {
          Json& finishLine = d["objects"][1]["children"][5]["children"][4];

@@ -286,7 +286,7 @@ TEST(LevelContentTest, TheAutomaticPlayerWinsEveryLevelInARow) {
         {
             AutoPlayer player(host.Context(), static_cast<int>(levels.size()), out);
             std::string playError;
-            for (int frame = 0; frame < 60 * 60 * 15 && !player.Done(); ++frame) {
+            for (int frame = 0; frame < 60 * 60 * 45 && !player.Done(); ++frame) {
                 clock.Advance(options.frameTime);
                 host.Step();
                 if (!player.Frame(playError)) {

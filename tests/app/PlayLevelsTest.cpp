@@ -122,10 +122,11 @@ TEST_F(PlayLevelsTest, AutomaticPlayerWinsTheShippedLevelsAndProgressIsSaved) {
 }
 
 // A player who never steers loses every level from the fourth on, each for its own reason: on the
-// seventh the mud in the middle lane slows the truck and the horde catches it.
+// fourth the jam in the middle lane and on the seventh the mud there slow the truck and the horde
+// catches it.
 TEST_F(PlayLevelsTest, IdlePlayerLosesTheLevelsWithHazards) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Level4", "Fall"},      {"Level5", "Fall"}, {"Level6", "Fall"},  {"Level7", "Slow"},
+        {"Level4", "Slow"},      {"Level5", "Fall"}, {"Level6", "Fall"},  {"Level7", "Slow"},
         {"Level8", "Collision"}, {"Level9", "Fall"}, {"Level10", "Fall"},
     };
     for (const auto& [level, reason] : cases) {
