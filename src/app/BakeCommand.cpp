@@ -316,10 +316,11 @@ bool PlaceChunkContents(const std::string& file, Platform::AssetDatabase& assets
     return true;
 }
 
-// Stands every traffic car on its lane of the road path: its start position and place across the
-// road are read from where the contents put it, then it is placed the way the game will drive it.
+// Stands every traffic car on its lane of the road path, placed the way the game will drive it: its
+// start position and place across the road are read from where the contents put it (`fromPosition`,
+// a fresh assembly) or kept from an earlier bake.
 bool PlaceTraffic(const std::string& file, Platform::AssetDatabase& assets, const Platform::Scene& scene,
-                  std::string& error) {
+                  bool fromPosition, std::string& error) {
     const std::vector<TrafficCarController*> cars = FindAll<TrafficCarController>(scene);
     if (cars.empty()) {
         return true;
@@ -337,7 +338,11 @@ bool PlaceTraffic(const std::string& file, Platform::AssetDatabase& assets, cons
         if (car->PathController() == nullptr) {
             car->SetPathController(path);
         }
-        car->TakePlaceFromPosition(across);
+        // A baked car keeps the place it was given: read back off a sloping path, its pose gives
+        // a slightly different place each time, and baking the scene again must change nothing.
+        if (fromPosition) {
+            car->TakePlaceFromPosition(across);
+        }
         car->PlaceOnPath(across);
     }
     return true;
@@ -410,7 +415,7 @@ bool BakeCommand::BakeFile(const std::string& file, std::string& error) {
         return false;
     }
     if (!BakePaths(file, scene, error) || !LayOutRulers(file, scene, error) ||
-        !PlaceTraffic(file, assets, scene, error) || log.Failed(error)) {
+        !PlaceTraffic(file, assets, scene, false, error) || log.Failed(error)) {
         return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();
@@ -475,7 +480,7 @@ bool BakeCommand::AssembleFile(const std::string& file, std::string& error) {
         }
     }
     if (!BakePaths(file, scene, error) || !LayOutRulers(file, scene, error) ||
-        !PlaceTraffic(file, assets, scene, error) || log.Failed(error)) {
+        !PlaceTraffic(file, assets, scene, true, error) || log.Failed(error)) {
         return false;
     }
     const std::vector<Platform::GameObject*> roots = scene.RootObjects();

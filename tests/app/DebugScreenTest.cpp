@@ -163,7 +163,7 @@ TEST_F(DebugScreenTest, F1AndTheBackquoteOpenAndCloseItAndTypingIntoItsFieldDoes
 TEST_F(DebugScreenTest, ALevelButtonPerLevelLabelledFromOneStartsItsLevelAndHidesTheMenu) {
     Open();
     const std::vector<Platform::GameObject*> buttons = Shown("Canvas/Debug/Menu/Levels");
-    ASSERT_EQ(buttons.size(), 10u) << "one per level of the list";
+    ASSERT_EQ(buttons.size(), 30u) << "one per level of the list";
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         EXPECT_EQ(Label(*buttons[i]), std::to_string(i + 1));
     }
@@ -172,7 +172,7 @@ TEST_F(DebugScreenTest, ALevelButtonPerLevelLabelledFromOneStartsItsLevelAndHide
     EXPECT_FALSE(menu->ActiveSelf()) << "a choice hides the menu";
 
     Open();
-    EXPECT_EQ(Shown("Canvas/Debug/Menu/Levels").size(), 10u) << "built once, not again on every opening";
+    EXPECT_EQ(Shown("Canvas/Debug/Menu/Levels").size(), 30u) << "built once, not again on every opening";
 }
 
 struct TypedCase {
@@ -213,8 +213,8 @@ TEST_F(DebugScreenTest, ATypedIndexStartsThatLevelAndTextThatIsNoNumberStartsThe
     Open();
     field->SetText("four");
     Tap(*Find("Canvas/Debug/Menu/PlayTyped"));
-    // Index 21 of ten levels wraps to the second.
-    EXPECT_EQ(game->SelectedLevel(), "Level2");
+    // Index 21 of thirty levels is the twenty-second.
+    EXPECT_EQ(game->SelectedLevel(), "Level22");
 }
 
 TEST_F(DebugScreenTest, CopyingTheIdentifierShowsTheFeedbackForOneSecondOfGameTime) {
