@@ -67,6 +67,40 @@ const CLI::Validator WindowSize(
     },
     "WIDTHxHEIGHT");
 
+// "KEY@FRAME": a key by its name and a frame from 0.
+std::optional<CommandLine::KeyPress> ParseKeyPress(const std::string& value) {
+    const std::size_t at = value.find('@');
+    if (at == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<Platform::Keyboard::Key> key =
+        Platform::EnumParse<Platform::Keyboard::Key>(std::string_view(value).substr(0, at));
+    char* end = nullptr;
+    const std::string frameText = value.substr(at + 1);
+    const long frame = std::strtol(frameText.c_str(), &end, 10);
+    if (!key || frameText.empty() || *end != '\0' || frame < 0 || frame > 1'000'000'000) {
+        return std::nullopt;
+    }
+    return CommandLine::KeyPress{*key, static_cast<int>(frame)};
+}
+
+std::string KeyNames() {
+    std::string names;
+    for (const Platform::EnumEntry& entry : Platform::EnumInfo<Platform::Keyboard::Key>::entries) {
+        names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    }
+    return names;
+}
+
+const CLI::Validator KeyAtFrame(
+    [](const std::string& value) {
+        return ParseKeyPress(value) ? std::string()
+                                    : fmt::format("'{}' is no key press; give KEY@FRAME, e.g. F1@1, with KEY one "
+                                                  "of {} and FRAME a frame number from 0",
+                                                  value, KeyNames());
+    },
+    "KEY@FRAME");
+
 } // namespace
 
 std::optional<int> CommandLine::Parse(int argc, char** argv) {
@@ -89,8 +123,11 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
     app.add_option("--window", window,
                    "Window: open at this size in points (e.g. 1280x720) instead of the size it had last time")
         ->check(WindowSize);
-    app.add_flag("--debug-screen", debugScreen,
-                 "Window: open the debug screen at the first frame, as F1 does");
+    std::vector<std::string> pressed;
+    app.add_option("--press", pressed,
+                   "Window: press a key at a frame, as a person would, e.g. --press F1@1 opens the debug "
+                   "screen (repeatable)")
+        ->check(KeyAtFrame);
     app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)")
         ->check(NotEmpty);
     app.add_option("--data-dir", dataDir,
@@ -124,6 +161,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         bake = bakeCommand->parsed();
         if (!window.empty()) {
             windowSize = ParseWindowSize(window);
+        }
+        for (const std::string& press : pressed) {
+            presses.push_back(*ParseKeyPress(press));
         }
         autoplay = autoplayOption->count() > 0;
         if (headless && autoplay && levelsOption->count() == 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/input/Keyboard.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +22,13 @@ struct CommandLine {
     std::string captureDir;
     // window: open at this size in points instead of the remembered or fitted one ("720x1280")
     std::optional<std::pair<int, int>> windowSize;
-    bool debugScreen = false; // window: open the debug screen at the first frame, as F1 does
-    std::string assetsDir;    // empty: the build's assets folder or QUORVANE_ASSETS_DIR
+    // window: keys pressed at frames ("F1@1": F1 goes down at frame 1 and up after it), for captures
+    struct KeyPress {
+        Platform::Keyboard::Key key;
+        int frame;
+    };
+    std::vector<KeyPress> presses;
+    std::string assetsDir; // empty: the build's assets folder or QUORVANE_ASSETS_DIR
     std::string dataDir;      // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;
     std::string level; // start from this level scene (its launcher brings the main scene)

@@ -182,15 +182,19 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
     if (_pacing == Pacing::Fixed) {
         _manualClock.Advance(_options.frameTime);
     }
-    // --debug-screen: F1 on the second frame, once the main scene is awake.
-    const bool pressDebugKey = _options.debugScreen && _frame++ == 1;
-    if (pressDebugKey) {
-        Platform::Keyboard::KeyDown(Platform::Keyboard::Key::F1);
+    // --press: down for this frame, up after it.
+    for (const CommandLine::KeyPress& press : _options.presses) {
+        if (press.frame == _frame) {
+            Platform::Keyboard::KeyDown(press.key);
+        }
     }
     _host->Step(); // draws the world at the end of the frame
-    if (pressDebugKey) {
-        Platform::Keyboard::KeyUp(Platform::Keyboard::Key::F1);
+    for (const CommandLine::KeyPress& press : _options.presses) {
+        if (press.frame == _frame) {
+            Platform::Keyboard::KeyUp(press.key);
+        }
     }
+    ++_frame;
     // A key pressed from here on (the automatic player's, the next events) went down in the next frame.
     Platform::Keyboard::NewFrame();
     _graphics->DrawOverlays();

@@ -3,12 +3,15 @@
 // screen, mid-run and on the win screen must show what a person would see there.
 #include "support/CommandRun.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <stb_image.h>
 #include <string>
 
@@ -64,6 +67,25 @@ public:
             }
         }
         return count;
+    }
+
+    // The smallest box holding every pixel that passes the test; empty (max below min) when none does.
+    struct Box {
+        int minX, minY, maxX, maxY;
+        int Width() const { return maxX - minX + 1; }
+        int Height() const { return maxY - minY + 1; }
+    };
+    Box Extent(const std::function<bool(const Pixel&)>& test) const {
+        Box box{_width, _height, -1, -1};
+        for (int y = 0; y < _height; ++y) {
+            for (int x = 0; x < _width; ++x) {
+                if (test(At(x, y))) {
+                    box = {std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x),
+                           std::max(box.maxY, y)};
+                }
+            }
+        }
+        return box;
     }
 
 private:
@@ -214,6 +236,159 @@ TEST(WindowHordeFrames, ATruckCaughtInTheMudCarriesTheHorde) {
     EXPECT_GT(riders, 0.005f) << "zombies on the truck"; // 0.015 when written
     fs::remove_all(folder);
 }
+
+// The debug screen's panel and the lose screen's card.
+bool DebugPanel(const Pixel& p) {
+    return Near(p, 0.06f, 0.07f, 0.10f, 0.05f);
+}
+bool LoseColour(const Pixel& p) {
+    return Near(p, 0.84f, 0.22f, 0.20f);
+}
+// The reset button at the debug screen's foot.
+bool ResetButton(const Pixel& p) {
+    return Near(p, 0.95f, 0.80f, 0.78f, 0.06f);
+}
+bool White(const Pixel& p) {
+    return p.r > 0.95f && p.g > 0.95f && p.b > 0.95f;
+}
+
+// The whole of a box lies inside the frame, clear of its edges by `margin` pixels: nothing cut off.
+void ExpectWhole(const Image& image, const Image::Box& box, int margin, const char* what) {
+    ASSERT_GE(box.maxX, box.minX) << what << " is not in the frame";
+    EXPECT_GE(box.minX, margin) << what;
+    EXPECT_GE(box.minY, margin) << what;
+    EXPECT_LT(box.maxX, image.Width() - margin) << what;
+    EXPECT_LT(box.maxY, image.Height() - margin) << what;
+}
+
+// Runs the window with these arguments and its own data folder under `folder`.
+Testing::CommandResult RunWindow(const fs::path& folder, const std::string& arguments,
+                                 const std::string& name, const char* display) {
+    const std::string data = (folder / name).string();
+    return Testing::RunQuorvane(arguments + " --data-dir '" + data + "'", true,
+                                std::string("env SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true "
+                                            "LSAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME='") +
+                                    data + "' " + display);
+}
+
+class WindowFramesRun : public WindowFrames {
+protected:
+    Testing::CommandResult Run(const std::string& arguments, const std::string& name) {
+        return RunWindow(_folder, arguments, name, GetParam().prefix);
+    }
+};
+
+// F1 opens the debug screen over the start screen: its panel, its buttons and, at its foot, the
+// progress reset.
+TEST_P(WindowFramesRun, TheDebugScreenOpensWithF1) {
+    const fs::path frame = _folder / "debug.png";
+    const Testing::CommandResult run =
+        Run("--press F1@1 --frames 60 --capture '" + frame.string() + "'", "data");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Image image(frame);
+    ASSERT_TRUE(image.Loaded()) << run.output;
+    EXPECT_EQ(image.Width(), 720);
+    EXPECT_EQ(image.Height(), 1280);
+    EXPECT_GT(image.Share(DebugPanel), 0.45f) << "the panel covers the screen";
+    EXPECT_GT(image.Share(White, 0.08f, 0.3f), 0.1f) << "the level buttons below the title";
+    EXPECT_GT(image.Share(ResetButton, 0.9f, 1.0f), 0.01f) << "the reset button at the foot";
+    ExpectWhole(image, image.Extent(DebugPanel), 2, "the panel");
+}
+
+// A landscape window shows every screen whole: the start, win and lose cards, the HUD over the run,
+// the pause screen and the debug screen, the canvas scaled down to fit the height.
+// One display is enough here: the layout does not depend on it (and the runs are long).
+TEST(WindowLandscapeFrames, ALandscapeWindowShowsEveryScreenWhole) {
+    std::random_device random;
+    const fs::path folder = fs::temp_directory_path() / ("quorvane-landscape-" + std::to_string(random()));
+    const auto Run = [&](const std::string& arguments, const std::string& name) {
+        return RunWindow(folder, arguments, name, "SDL_VIDEODRIVER=offscreen");
+    };
+    const std::string window = "--window 1280x720 ";
+    const fs::path won = folder / "won";
+    const fs::path lost = folder / "lost";
+    const fs::path pause = folder / "pause.png";
+    const fs::path debug = folder / "debug.png";
+    const Testing::CommandResult runs[] = {
+        Run(window + "--autoplay --levels 1 --capture-dir '" + won.string() + "'", "won"),
+        Run(window + "--autoplay=idle --levels 1 --level Level7 --capture-dir '" + lost.string() + "'",
+            "lost"),
+        Run(window + "--level Level1 --press P@150 --frames 180 --capture '" + pause.string() + "'", "pause"),
+        Run(window + "--press F1@1 --frames 60 --capture '" + debug.string() + "'", "debug"),
+    };
+    for (const Testing::CommandResult& run : runs) {
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    struct Check {
+        fs::path frame;
+        std::function<void(const Image&)> look;
+    };
+    const Check checks[] = {
+        {won / "start.png",
+         [](const Image& image) {
+             const Image::Box card = image.Extent(StartColour);
+             ExpectWhole(image, card, 20, "the start card");
+             EXPECT_GT(card.Height(), image.Height() / 2) << "the card at its full height";
+         }},
+        {won / "midrun.png",
+         [](const Image& image) {
+             EXPECT_GT(image.Share(Road, 0.5f, 1.0f), 0.1f) << "the road";
+             EXPECT_LT(image.Share(StartColour) + image.Share(WinColour), 0.02f) << "no screen over the run";
+         }},
+        {won / "win.png",
+         [](const Image& image) { ExpectWhole(image, image.Extent(WinColour), 20, "the win card"); }},
+        {lost / "lose.png",
+         [](const Image& image) { ExpectWhole(image, image.Extent(LoseColour), 20, "the lose card"); }},
+        {pause,
+         [](const Image& image) {
+             EXPECT_GT(image.Share(White), 0.03f) << "resume, restart and home";
+             ExpectWhole(image, image.Extent(White), 20, "the pause screen's buttons");
+         }},
+        {debug,
+         [](const Image& image) {
+             ExpectWhole(image, image.Extent(DebugPanel), 2, "the debug panel");
+             EXPECT_GT(image.Share(ResetButton, 0.85f, 1.0f), 0.005f) << "its foot is on screen";
+         }},
+    };
+    for (const Check& check : checks) {
+        SCOPED_TRACE(check.frame.filename().string());
+        const Image image(check.frame);
+        ASSERT_TRUE(image.Loaded()) << "no frame " << check.frame;
+        EXPECT_EQ(image.Width(), 1280);
+        EXPECT_EQ(image.Height(), 720);
+        check.look(image);
+    }
+    fs::remove_all(folder);
+}
+
+// Closing the window (SDL turns the TERM signal into a close) exits cleanly and remembers the
+// window's size: the first window is a portrait 9:16 one as tall as fits the display.
+TEST(WindowClose, ClosingTheWindowExitsCleanlyAndRemembersItsSize) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is missing: run scripts/setup-deps";
+    std::random_device random;
+    const fs::path data = fs::temp_directory_path() / ("quorvane-close-" + std::to_string(random()));
+    const std::string command =
+        std::string(
+            "env SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS=detect_leaks=0 "
+            "xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '\"$0\" --data-dir \"$1\" & p=$!; sleep 2; "
+            "kill -TERM $p; wait $p' ") +
+        QUORVANE_BINARY + " '" + data.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "a clean exit";
+    std::ifstream file(data / "window.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("\"Width\": 518"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\"Height\": 921"), std::string::npos) << "90 % of 1024, at 9:16";
+    EXPECT_NE(text.str().find("\"Fullscreen\": false"), std::string::npos);
+    fs::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, WindowFramesRun,
+    testing::Values(Backend{"Offscreen", "SDL_VIDEODRIVER=offscreen", "env"},
+                    Backend{"Xvfb", "xvfb-run -a -s '-screen 0 1280x1280x24'", "xvfb-run"}),
+    [](const testing::TestParamInfo<Backend>& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Displays, WindowFrames,
