@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Platform {
@@ -58,10 +59,20 @@ public:
     std::size_t ComponentCount() const { return _components.size(); }
     Component& GetComponentAt(std::size_t index) const { return *_components[index]; }
 
+    // A final type is matched by its exact type, without walking the component's bases.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
+
     template <class T>
     T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->IsDestroying()) {
+            if (auto* match = As<T>(component.get()); match && !component->IsDestroying()) {
                 return match;
             }
         }
@@ -71,7 +82,7 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get()); match && !component->IsDestroying()) {
+            if (auto* match = As<T>(component.get()); match && !component->IsDestroying()) {
                 out.push_back(match);
             }
         }

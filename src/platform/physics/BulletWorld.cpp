@@ -50,6 +50,9 @@ void BulletWorld::AddBody(BodyRecord& body) {
         // proxy per kinematic trigger carrier.
         return;
     }
+    if (body.syncedVersion != body.owner->GetTransform().Version()) {
+        SetBodyPoseFromTransform(body, true); // left behind while Bullet did not hold it
+    }
     const int group = solid ? static_cast<int>(1u << static_cast<unsigned>(layer)) : 0;
     const int mask = solid ? static_cast<int>(_settings.CollisionMask(layer)) : 0;
     _world->addRigidBody(body.body.get(), group, mask);

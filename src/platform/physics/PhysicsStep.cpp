@@ -84,12 +84,17 @@ void PhysicsStep::SyncBody(BodyRecord& body, float dt) {
             break;
         }
     }
+    const Rigidbody::PendingMove move = owner.TakePendingMove();
+    // A kinematic body Bullet does not hold (it carries only triggers, which are objects of their
+    // own) and that stands still in Bullet's eyes needs nothing: its pose is put right when
+    // Bullet takes it (BulletWorld::AddBody).
+    const bool idle = owner.IsKinematic() && !body.IsInBullet() && !move.hasPosition && !move.hasRotation &&
+                      body.body->getLinearVelocity().isZero() && body.body->getAngularVelocity().isZero();
     if (rebuild) {
         _builder.Rebuild(body);
-    } else if (transform.Version() != body.syncedVersion) {
+    } else if (transform.Version() != body.syncedVersion && !idle) {
         _bullet.SetBodyPoseFromTransform(body, true);
     }
-    const Rigidbody::PendingMove move = owner.TakePendingMove();
     if (move.hasPosition || move.hasRotation) {
         const btTransform& current = body.body->getCenterOfMassTransform();
         const Quaternion rotation =
@@ -102,7 +107,7 @@ void PhysicsStep::SyncBody(BodyRecord& body, float dt) {
         }
         body.body->activate(true);
     }
-    if (owner.IsKinematic() && !body.IsInBullet()) {
+    if (owner.IsKinematic() && !body.IsInBullet() && !idle) {
         body.body->saveKinematicState(dt); // Bullet does this only for bodies it holds
     }
     if (body.dampingStep != dt) {
