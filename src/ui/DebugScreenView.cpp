@@ -52,34 +52,52 @@ T& MakeCopy(const T& templ, Platform::Transform* parent) {
     return copy;
 }
 
-// Lays the root's active children out in rows from its top left corner, each at its own size, a
-// row wrapping where the next would pass the root's width.
+// Lays the root's active children (copies of one template) out in rows from its top left corner,
+// as many to a row as its width takes; when that needs more rows than its height holds, every
+// child is made smaller until they all fit (a longer level list still shows every level).
 void Arrange(Platform::Transform* root) {
-    if (root == nullptr) {
+    const auto* area =
+        root != nullptr ? root->GetGameObject().GetComponent<Platform::RectTransform>() : nullptr;
+    if (area == nullptr) {
         return;
     }
-    const auto* area = root->GetGameObject().GetComponent<Platform::RectTransform>();
-    const float width = area != nullptr ? area->SizeDelta().x : 0.0f;
-    float x = 0.0f;
-    float y = 0.0f;
-    float rowHeight = 0.0f;
+    std::vector<Platform::RectTransform*> items;
     for (Platform::Transform* child : root->Children()) {
         auto* rect = child->GetGameObject().GetComponent<Platform::RectTransform>();
-        if (rect == nullptr || !child->GetGameObject().ActiveSelf()) {
-            continue;
+        if (rect != nullptr && child->GetGameObject().ActiveSelf()) {
+            items.push_back(rect);
         }
-        const Platform::Vector2 size = rect->SizeDelta();
-        if (x > 0.0f && x + size.x > width) {
-            x = 0.0f;
-            y += rowHeight + DebugScreenView::Spacing;
-            rowHeight = 0.0f;
-        }
-        rect->SetAnchorMin({0.0f, 1.0f});
-        rect->SetAnchorMax({0.0f, 1.0f});
-        rect->SetPivot({0.0f, 1.0f});
-        rect->SetAnchoredPosition({x, -y});
-        x += size.x + DebugScreenView::Spacing;
-        rowHeight = std::max(rowHeight, size.y);
+    }
+    if (items.empty()) {
+        return;
+    }
+    const Platform::Vector2 room = area->SizeDelta();
+    const Platform::Vector2 full = items.front()->SizeDelta();
+    const float gap = DebugScreenView::Spacing;
+    const auto columnsAt = [&](float scale) {
+        return std::max(1, static_cast<int>((room.x + gap) / (full.x * scale + gap)));
+    };
+    const auto fits = [&](float scale) {
+        const int columns = columnsAt(scale);
+        const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+        return static_cast<float>(rows) * (full.y * scale + gap) - gap <= room.y + 0.5f;
+    };
+    float scale = 1.0f;
+    while (scale > DebugScreenView::SmallestScale && !fits(scale)) {
+        scale -= 0.05f;
+    }
+    const Platform::Vector2 size = full * scale;
+    const int columns = columnsAt(scale);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const int column = static_cast<int>(i) % columns;
+        const int row = static_cast<int>(i) / columns;
+        Platform::RectTransform& rect = *items[i];
+        rect.SetAnchorMin({0.0f, 1.0f});
+        rect.SetAnchorMax({0.0f, 1.0f});
+        rect.SetPivot({0.0f, 1.0f});
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(
+            {static_cast<float>(column) * (size.x + gap), -static_cast<float>(row) * (size.y + gap)});
     }
 }
 

@@ -45,7 +45,9 @@ public:
     static constexpr float CopiedFeedbackSeconds = 1.0f;
     // Canvas units between the buttons the menu lays out in rows under each root (the roots hold
     // their templates, switched off, which take no place).
-    static constexpr float Spacing = 12.0f;
+    static constexpr float Spacing = 8.0f;
+    // Buttons shrink to fit their root down to this share of their template's size.
+    static constexpr float SmallestScale = 0.4f;
 
     void Fields(Platform::FieldVisitor& v) override;
     void Inject(Platform::Injector& in) override;

@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "core/GameContext.h"
 #include "core/GameViewModel.h"
+#include "core/LevelsService.h"
 #include "core/UserDataService.h"
 #include "platform/assets/SceneFileLoader.h"
 #include "platform/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/sdk/Clipboard.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -174,6 +176,43 @@ TEST_F(DebugScreenTest, ALevelButtonPerLevelLabelledFromOneStartsItsLevelAndHide
     Open();
     EXPECT_EQ(Shown("Canvas/Debug/Menu/Levels").size(), 30u) << "built once, not again on every opening";
 }
+
+// The menu lays its copies out in rows inside their roots: no button covers another, also when a
+// longer level list makes the level buttons smaller.
+class DebugLayoutTest : public DebugScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DebugLayoutTest, NoTwoButtonsOverlapAndEveryLevelButtonIsInsideItsRow) {
+    std::vector<std::string> levels;
+    for (int i = 1; i <= GetParam(); ++i) {
+        levels.push_back("Level" + std::to_string((i - 1) % 10 + 1));
+    }
+    host->Context().GetContainer()->Resolve<Services::LevelsService>().SetLevels(levels);
+    Open();
+    ASSERT_EQ(Shown("Canvas/Debug/Menu/Levels").size(), static_cast<std::size_t>(GetParam()));
+    const Platform::Rect row =
+        Find("Canvas/Debug/Menu/Levels")->GetComponent<Platform::RectTransform>()->WorldRect();
+    std::vector<Platform::Button*> buttons;
+    menu->GetComponentsInChildren(buttons);
+    std::vector<std::pair<std::string, Platform::Rect>> areas;
+    for (const Platform::Button* button : buttons) {
+        const Platform::GameObject& object = button->GetGameObject();
+        const Platform::Rect area = object.GetComponent<Platform::RectTransform>()->WorldRect();
+        if (object.GetTransform().Parent()->GetGameObject().Name() == "Levels") {
+            EXPECT_GE(area.min.x, row.min.x - 0.01f) << Label(object);
+            EXPECT_GE(area.min.y, row.min.y - 0.01f) << Label(object);
+            EXPECT_LE(area.Max().x, row.Max().x + 0.01f) << Label(object);
+            EXPECT_LE(area.Max().y, row.Max().y + 0.01f) << Label(object);
+        }
+        for (const auto& [name, other] : areas) {
+            const bool apart = area.Max().x <= other.min.x + 0.01f || other.Max().x <= area.min.x + 0.01f ||
+                               area.Max().y <= other.min.y + 0.01f || other.Max().y <= area.min.y + 0.01f;
+            EXPECT_TRUE(apart) << object.Name() << " \"" << Label(object) << "\" covers " << name;
+        }
+        areas.emplace_back(object.Name() + " \"" + Label(object) + "\"", area);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelCounts, DebugLayoutTest, ::testing::Values(3, 30, 60));
 
 struct TypedCase {
     const char* name;
