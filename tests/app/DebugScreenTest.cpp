@@ -1,6 +1,7 @@
 // The shipped debug screen, opened with its desktop key and tapped through the pointer path.
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/ShippedGame.h"
 #include "core/GameContext.h"
 #include "core/GameViewModel.h"
 #include "core/LevelsService.h"
@@ -49,28 +50,15 @@ public:
     std::string GetText() const override { return text; }
 };
 
-class DebugScreenTest : public ::testing::Test {
+class DebugScreenTest : public Testing::ShippedGame {
 protected:
-    DebugScreenTest()
-        : data(fs::temp_directory_path() /
-               ("quorvane-debug-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        options.headless = true;
-        options.dataDir = data.string();
-    }
-    ~DebugScreenTest() override {
-        Platform::Clipboard::SetBackend(nullptr);
-        fs::remove_all(data);
-    }
+    ~DebugScreenTest() override { Platform::Clipboard::SetBackend(nullptr); }
 
     void SetUp() override {
-        host.emplace(options, clock);
-        std::string error;
-        ASSERT_TRUE(host->Start(error)) << error;
+        ShippedGame::SetUp();
         host->Sdk().SetAdvertisingId("6f1c2d3e-0000-4000-8000-000000000001");
         Platform::Keyboard::SetPresent(true);
         Platform::Clipboard::SetBackend(&clipboard);
-        Step(3);
         game = &host->Context().GetContainer()->Resolve<GameViewModel>();
         userData = &host->Context().GetContainer()->Resolve<Services::UserDataService>();
         menu = Find("Canvas/Debug/Menu");
@@ -79,19 +67,7 @@ protected:
         ASSERT_NE(view, nullptr);
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.Advance(options.frameTime);
-            host->Step();
-        }
-    }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / options.frameTime + 0.5f)); }
-    void Press(Platform::Keyboard::Key key) {
-        Platform::Keyboard::KeyDown(key);
-        Step();
-        Platform::Keyboard::KeyUp(key);
-        Platform::Keyboard::NewFrame();
-    }
     void Open() {
         Press(Platform::Keyboard::Key::F1);
         ASSERT_TRUE(menu->ActiveSelf()) << "F1 opens the debug screen";
@@ -99,16 +75,6 @@ protected:
         ASSERT_TRUE(view->Built());
     }
 
-    Platform::GameObject* Find(const std::string& path) {
-        Platform::SceneManager& scenes = host->GetEngine().Scenes();
-        for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
-            if (Platform::GameObject* found =
-                    Platform::SceneFileLoader::FindByPath(scenes.GetSceneAt(i).RootObjects(), path)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     // The shown children of a root the menu filled.
     std::vector<Platform::GameObject*> Shown(const std::string& root) {
         std::vector<Platform::GameObject*> shown;
@@ -139,10 +105,6 @@ protected:
         return Find("Canvas/Debug/Menu/Copied")->GetComponent<Platform::CanvasGroup>()->Alpha();
     }
 
-    Platform::ManualClock clock;
-    CommandLine options;
-    fs::path data;
-    std::optional<GameHost> host;
     FakeClipboard clipboard;
     GameViewModel* game = nullptr;
     Services::UserDataService* userData = nullptr;

@@ -2,6 +2,7 @@
 // every text can be read against what it is drawn on.
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/ShippedGame.h"
 #include "platform/assets/SceneFileLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -27,54 +28,26 @@ namespace fs = std::filesystem;
 using namespace Quorvane;
 
 // The main scene as shipped, with the debug screen opened once so that its buttons exist.
-class ShippedCanvas : public ::testing::Test {
+class ShippedCanvas : public Testing::ShippedGame {
 protected:
-    ShippedCanvas()
-        : data(fs::temp_directory_path() /
-               ("quorvane-fit-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        options.headless = true;
-        options.dataDir = data.string();
-    }
-    ~ShippedCanvas() override { fs::remove_all(data); }
-
     void SetUp() override {
-        host.emplace(options, clock);
-        std::string error;
-        ASSERT_TRUE(host->Start(error)) << error;
+        ShippedGame::SetUp();
         Platform::Keyboard::SetPresent(true);
-        Step(3);
-        Platform::Keyboard::KeyDown(Platform::Keyboard::Key::F1);
-        Step();
-        Platform::Keyboard::KeyUp(Platform::Keyboard::Key::F1);
-        Platform::Keyboard::NewFrame();
+        Press(Platform::Keyboard::Key::F1);
         Step();
         canvas = Find("Canvas");
         ASSERT_NE(canvas, nullptr);
         ASSERT_TRUE(Find("Canvas/Debug/Menu")->ActiveSelf());
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.Advance(options.frameTime);
-            host->Step();
-        }
-    }
-    Platform::GameObject* Find(const std::string& path) {
-        return Platform::SceneFileLoader::FindByPath(host->GetEngine().Scenes().GetSceneAt(0).RootObjects(),
-                                                     path);
-    }
     static std::string PathOf(const Platform::GameObject& object) {
         std::string path = object.Name();
-        for (const Platform::Transform* up = object.GetTransform().Parent(); up != nullptr; up = up->Parent()) {
+        for (const Platform::Transform* up = object.GetTransform().Parent(); up != nullptr;
+             up = up->Parent()) {
             path = up->GetGameObject().Name() + "/" + path;
         }
         return path;
     }
 
-    Platform::ManualClock clock;
-    CommandLine options;
-    fs::path data;
-    std::optional<GameHost> host;
     Platform::GameObject* canvas = nullptr;
 };
 
@@ -93,7 +66,8 @@ TEST_P(CanvasFit, EveryButtonOfEveryScreenIsInsideTheWindow) {
     canvas->GetComponentsInChildren(buttons, true);
     ASSERT_GE(buttons.size(), 20u) << "the player's screens and the debug screen";
     for (const Platform::Button* button : buttons) {
-        const Platform::Rect area = button->GetGameObject().GetComponent<Platform::RectTransform>()->WorldRect();
+        const Platform::Rect area =
+            button->GetGameObject().GetComponent<Platform::RectTransform>()->WorldRect();
         const Platform::Vector2 low = scaler.CanvasToScreen(area.min);
         const Platform::Vector2 high = scaler.CanvasToScreen(area.Max());
         const std::string path = PathOf(button->GetGameObject());
@@ -106,7 +80,8 @@ TEST_P(CanvasFit, EveryButtonOfEveryScreenIsInsideTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, CanvasFit,
-                         ::testing::Values(ScreenShape{"Portrait", 720, 1280}, ScreenShape{"TallPhone", 1080, 2400},
+                         ::testing::Values(ScreenShape{"Portrait", 720, 1280},
+                                           ScreenShape{"TallPhone", 1080, 2400},
                                            ScreenShape{"Landscape", 1280, 720},
                                            ScreenShape{"WideLandscape", 1920, 1080},
                                            ScreenShape{"Square", 900, 900}, ScreenShape{"Small", 360, 480}),
@@ -114,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CanvasFit,
 
 // Relative luminance of an sRGB colour.
 float Luminance(const Platform::Vector3& c) {
-    const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const auto linear = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
     return 0.2126f * linear(c.x) + 0.7152f * linear(c.y) + 0.0722f * linear(c.z);
 }
 float Contrast(const Platform::Vector3& a, const Platform::Vector3& b) {

@@ -2,6 +2,7 @@
 #include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/ShippedGame.h"
 #include "core/GameContext.h"
 #include "core/GameViewModel.h"
 #include "core/LevelsService.h"
@@ -33,54 +34,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Quorvane;
 
-class ShippedScreensTest : public ::testing::Test {
+class ShippedScreensTest : public Testing::ShippedGame {
 protected:
-    ShippedScreensTest()
-        : data(fs::temp_directory_path() /
-               ("quorvane-screens-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        options.headless = true;
-        options.dataDir = data.string();
-    }
-    ~ShippedScreensTest() override { fs::remove_all(data); }
-
     void SetUp() override {
-        host.emplace(options, clock);
-        std::string error;
-        ASSERT_TRUE(host->Start(error)) << error;
-        Step(3);
+        ShippedGame::SetUp();
         game = &host->Context().GetContainer()->Resolve<GameViewModel>();
         levels = &host->Context().GetContainer()->Resolve<Services::LevelsService>();
         pause = &host->Context().GetContainer()->Resolve<Services::PauseService>();
     }
 
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            clock.Advance(options.frameTime);
-            host->Step();
-        }
-    }
-    // Steps until the condition holds; false after `seconds` of game frames.
-    bool StepUntil(const std::function<bool()>& condition, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / options.frameTime); ++i) {
-            if (condition()) {
-                return true;
-            }
-            Step();
-        }
-        return condition();
-    }
-
-    Platform::GameObject* Find(const std::string& path) {
-        Platform::SceneManager& scenes = host->GetEngine().Scenes();
-        for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
-            if (Platform::GameObject* found =
-                    Platform::SceneFileLoader::FindByPath(scenes.GetSceneAt(i).RootObjects(), path)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
     // Whether a tap at the object's centre lands on it (it is shown and on top).
     static bool Reachable(const std::string& path) { return AutoPlayer::TapPoint(path.c_str()).has_value(); }
     void Tap(const std::string& path) {
@@ -92,10 +54,6 @@ protected:
         Step();
     }
 
-    Platform::ManualClock clock;
-    CommandLine options;
-    fs::path data;
-    std::optional<GameHost> host;
     GameViewModel* game = nullptr;
     Services::LevelsService* levels = nullptr;
     Services::PauseService* pause = nullptr;
@@ -189,20 +147,14 @@ TEST_F(ShippedScreensTest, ThePauseScreenResumesRestartsAndGoesHome) {
     ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
     Tap(Play);
     ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause") && pause->CanBePaused(); }, 10.0f));
-    const auto pressKey = [&](Platform::Keyboard::Key key) {
-        Platform::Keyboard::KeyDown(key);
-        Step();
-        Platform::Keyboard::KeyUp(key);
-        Platform::Keyboard::NewFrame();
-    };
-    pressKey(Platform::Keyboard::Key::Escape);
+    Press(Platform::Keyboard::Key::Escape);
     EXPECT_TRUE(pause->IsPaused());
-    pressKey(Platform::Keyboard::Key::P);
+    Press(Platform::Keyboard::Key::P);
     EXPECT_FALSE(pause->IsPaused()) << "the same keys resume";
 
     StepUntil([] { return false; }, 1.0f);
     const GameViewModel::RunId before = game->CurrentRun();
-    pressKey(Platform::Keyboard::Key::P);
+    Press(Platform::Keyboard::Key::P);
     ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/PauseScreen/Restart"); }, 1.0f));
     Tap("Canvas/Screens/PauseScreen/Restart");
     EXPECT_FALSE(pause->IsPaused());
@@ -210,7 +162,7 @@ TEST_F(ShippedScreensTest, ThePauseScreenResumesRestartsAndGoesHome) {
     ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause") && pause->CanBePaused(); }, 10.0f));
     EXPECT_EQ(game->SelectedLevel(), "Level1");
 
-    pressKey(Platform::Keyboard::Key::Escape);
+    Press(Platform::Keyboard::Key::Escape);
     ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/Screens/PauseScreen/Home"); }, 1.0f));
     Tap("Canvas/Screens/PauseScreen/Home");
     EXPECT_FALSE(pause->IsPaused());
@@ -218,7 +170,7 @@ TEST_F(ShippedScreensTest, ThePauseScreenResumesRestartsAndGoesHome) {
     ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f)) << "the start screen again";
     EXPECT_FALSE(Reachable("Canvas/HUD/Pause")) << "no HUD on the start screen";
     EXPECT_EQ(host->GetEngine().Scenes().SceneCount(), 1u) << "the level is gone";
-    pressKey(Platform::Keyboard::Key::Escape);
+    Press(Platform::Keyboard::Key::Escape);
     EXPECT_FALSE(pause->IsPaused()) << "nothing to pause on the start screen";
     Tap(Play);
     EXPECT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f)) << "and a level plays again";

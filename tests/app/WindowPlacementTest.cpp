@@ -31,18 +31,17 @@ TEST_P(FitPortrait, APortraitWindowOfNineBySixteenInsideTheUsableArea) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Displays, FitPortrait,
-    ::testing::Values(
-        // A 1920 x 1080 screen with a 30-point panel: the height decides.
-        FitCase{"FullHdLandscape", 1920, 1050, 531, 945},
-        // A portrait display: the width would allow more, the height decides again.
-        FitCase{"FullHdPortrait", 1080, 1890, 956, 1701},
-        // A narrow area: the width decides.
-        FitCase{"Narrow", 400, 1200, 360, 640},
-        // Too small for anything: the smallest window still opens.
-        FitCase{"Tiny", 100, 100, 101, 180}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Displays, FitPortrait,
+                         ::testing::Values(
+                             // A 1920 x 1080 screen with a 30-point panel: the height decides.
+                             FitCase{"FullHdLandscape", 1920, 1050, 531, 945},
+                             // A portrait display: the width would allow more, the height decides again.
+                             FitCase{"FullHdPortrait", 1080, 1890, 956, 1701},
+                             // A narrow area: the width decides.
+                             FitCase{"Narrow", 400, 1200, 360, 640},
+                             // Too small for anything: the smallest window still opens.
+                             FitCase{"Tiny", 100, 100, 101, 180}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(WindowPlacementChoose, TheRememberedSizeWinsButStillFitsTheDisplay) {
     EXPECT_EQ(WindowPlacement::Choose(std::nullopt, 1920, 1050), (State{531, 945, false}));
