@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -88,11 +89,23 @@ void SpatialService::RemoveDead(std::vector<SpatialItem>& items) {
     });
 }
 
+void SpatialService::Start() {
+    const Platform::RectTransform* root = _root.Get();
+    _rootInCanvas = root != nullptr && root->GetComponentInParent<Platform::Canvas>() != nullptr;
+}
+
 void SpatialService::Update() {
     const Platform::Camera* camera = Camera();
-    const float width = _targetResolution.x;
-    const float height = width * static_cast<float>(Platform::Screen::Height()) /
-                         static_cast<float>(Platform::Screen::Width());
+    float width = _targetResolution.x;
+    float height = width * static_cast<float>(Platform::Screen::Height()) /
+                   static_cast<float>(Platform::Screen::Width());
+    if (const Platform::RectTransform* root = _root.Get(); root != nullptr && _rootInCanvas) {
+        const Platform::Vector2 size = root->WorldRect().size;
+        if (size.x > 0.0f && size.y > 0.0f) {
+            width = size.x;
+            height = size.y;
+        }
+    }
     if (camera != nullptr) {
         for (SpatialItem& item : _instances) {
             if (const Platform::Transform* source = item.Source.Get()) {

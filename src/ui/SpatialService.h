@@ -23,7 +23,9 @@ namespace Quorvane::Services {
 // copy dies within a frame of its source.
 //
 // Positions are in the container's units: the viewport scaled to the reference width
-// `_targetResolution.x`, the height following the screen's aspect.
+// `_targetResolution.x`, the height following the screen's aspect. A container inside a canvas
+// uses its own size instead, which is the same on a screen the canvas matches by width and right
+// on one it fits by height (a landscape window).
 class SpatialService final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;
@@ -45,6 +47,7 @@ public:
     std::size_t StaticCount() const { return _staticInstances.size(); }
 
 protected:
+    void Start() override;
     void Update() override;
 
 private:
@@ -71,6 +74,8 @@ private:
     static void RemoveDead(std::vector<SpatialItem>& items);
 
     Platform::Ref<Platform::RectTransform> _root;
+    // Whether the container hangs in a canvas, whose units it then measures itself in.
+    bool _rootInCanvas = false;
     Platform::Vector2 _targetResolution{1080.0f, 1920.0f};
 
     std::vector<SpatialItem> _instances;

@@ -10,6 +10,7 @@
 #include "platform/input/Screen.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/FieldSetter.h"
 #include "support/TestWorld.h"
@@ -116,6 +117,51 @@ TEST_F(SpatialServiceTest, TheHeightFollowsTheScreensAspect) {
     Platform::RectTransform& marker = Marker(Source(Vector3(0.0f, 0.0f, 10.0f)));
     world.Step();
     EXPECT_NEAR(marker.AnchoredPosition().y, 1080.0f, 0.05f);
+}
+
+// In a canvas that fits a landscape screen by its height, the container is wider than the reference
+// width: the viewport's centre is the container's centre all the same.
+TEST(SpatialServiceCanvasTest, AContainerInACanvasPlacesMarkersInItsOwnSize) {
+    Testing::TestWorld world;
+    Testing::LogCapture log;
+    Platform::ComponentRegistry registry;
+    Platform::ComponentRegistry::Scope scope{registry};
+    registry.Register<Platform::RectTransform>("RectTransform");
+    Platform::Screen::SetSize(1280, 720);
+    GameObject& rig = GameObject::Create("Rig");
+    rig.SetActive(false);
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.GetTransform().SetParent(&rig.GetTransform(), false);
+    cameraObject.AddComponent<Platform::Camera>().SetAspect(1280, 720);
+    rig.AddComponent<Quorvane::CameraController>().SetCameraTransform(&cameraObject.GetTransform());
+    rig.SetActive(true);
+
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Platform::RectTransform>();
+    canvas.AddComponent<Platform::Canvas>(); // 720 x 1280 reference: 2275.6 x 1280 units here
+    GameObject& markers = GameObject::Create("Markers");
+    markers.GetTransform().SetParent(&canvas.GetTransform(), false);
+    auto& root = markers.AddComponent<Platform::RectTransform>();
+    root.SetAnchorMin(Vector2(0.0f));
+    root.SetAnchorMax(Vector2(1.0f));
+    root.SetSizeDelta(Vector2(0.0f)); // the whole canvas
+    markers.SetActive(false);
+    auto& service = markers.AddComponent<Quorvane::Services::SpatialService>();
+    ASSERT_TRUE(SetField(service, "_root", &root));
+    ASSERT_TRUE(UiTesting::ReadFields(service, R"({"_targetResolution": [720, 1280]})"));
+    markers.SetActive(true);
+
+    GameObject& templ = GameObject::Create("Marker");
+    templ.SetActive(false);
+    templ.AddComponent<Platform::RectTransform>();
+    GameObject& zombie = GameObject::Create("Zombie");
+    zombie.GetTransform().SetPosition(Vector3(0.0f, 0.0f, 10.0f));
+    auto& marker =
+        service.Create(*templ.GetComponent<Platform::RectTransform>(), zombie.GetTransform(), false);
+    world.Step();
+    EXPECT_NEAR(marker.AnchoredPosition().x, 1280.0f / (720.0f / 1280.0f) / 2.0f, 0.1f);
+    EXPECT_NEAR(marker.AnchoredPosition().y, 640.0f, 0.1f);
+    Platform::Screen::SetSize(720, 1280);
 }
 
 TEST_F(SpatialServiceTest, AMovingMarkerHangsFromTheLowerLeftCornerAndAVisibleOneGlides) {
