@@ -3,6 +3,7 @@
 #include "app/BakeCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/LevelsReport.h"
 #include "app/WindowRunner.h"
 
 #include <cstdio>
@@ -20,6 +21,11 @@ int Application::Main(int argc, char** argv) {
     }
     if (options.bake) {
         return BakeCommand(options.ResolveAssetsDir(), options.bakeFiles).Run();
+    }
+    if (options.levelsReport) {
+        return LevelsReport({options.ResolveAssetsDir(), options.reportSeeds, options.reportFirstSeed,
+                             options.reportLevels})
+            .Run(stdout, stderr);
     }
     if (!options.captureDir.empty() && (options.headless || !options.autoplay)) {
         std::fprintf(stderr, "quorvane: --capture-dir needs the window and --autoplay (drop --headless)\n");

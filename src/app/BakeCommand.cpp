@@ -400,7 +400,8 @@ int BakeCommand::Run() {
         }
     }
     if (_terminal) {
-        std::printf("\r\033[K%s\nbaked %zu of %zu files\n", ProgressBar(_files.size(), _files.size(), "").c_str(),
+        std::printf("\r\033[K%s\nbaked %zu of %zu files\n",
+                    ProgressBar(_files.size(), _files.size(), "").c_str(),
                     _files.size() - static_cast<std::size_t>(failures), _files.size());
     }
     return failures == 0 ? 0 : 1;

@@ -156,9 +156,19 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         "Assemble level scenes from authoring files (authoring/LevelN.json), or re-bake a scene's road path");
     bakeCommand->add_option("files", bakeFiles, "Authoring or scene files, relative to the assets folder")
         ->required();
+    CLI::App* reportCommand = app.add_subcommand(
+        "levels-report", "Play every level with the steering, idle and human-like automatic players and "
+                         "write the difficulty table (Markdown) to standard output");
+    reportCommand->add_option("--seeds", reportSeeds, "Human-like runs per level, one per seed (default 20)")
+        ->check(CLI::PositiveNumber);
+    reportCommand->add_option(
+        "--first-seed", reportFirstSeed,
+        "Seed of the steering and idle runs and of the first human-like run (default 1)");
+    reportCommand->add_option("--only", reportLevels, "Play only these levels (names of build.json)");
     try {
         app.parse(argc, argv);
         bake = bakeCommand->parsed();
+        levelsReport = reportCommand->parsed();
         if (!window.empty()) {
             windowSize = ParseWindowSize(window);
         }

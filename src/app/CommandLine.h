@@ -37,6 +37,10 @@ struct CommandLine {
     int levels = 0;           // headless autoplay: stop after this many finished runs
     bool bake = false;
     std::vector<std::string> bakeFiles; // `bake FILE...`: level scene files under the assets folder
+    bool levelsReport = false;          // `levels-report`: play every level with the automatic players
+    int reportSeeds = 20;               // levels-report: human-like runs per level, one per seed
+    std::int32_t reportFirstSeed = 1;
+    std::vector<std::string> reportLevels; // levels-report --only: these levels instead of all
 
     // Parses argv; on --help or an error returns an exit code to leave with.
     std::optional<int> Parse(int argc, char** argv);

@@ -1,8 +1,8 @@
 #include "core/StatService.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/math/Math.h"
-#include "platform/core/GameObject.h"
 #include "road/ChunkView.h"
 #include "road/LevelController.h"
 #include "road/RoadPathController.h"
@@ -106,7 +106,8 @@ void StatService::TrackChunk(float distance, float roadEnd) {
     _currentChunkIndex = static_cast<int>(index);
     const float end = index + 1 < _chunks.size() ? _chunks[index + 1].start : roadEnd;
     const float length = end - _chunks[index].start;
-    _currentChunkProgress = length > 0.0f ? Platform::Math::Clamp01((distance - _chunks[index].start) / length) : 0.0f;
+    _currentChunkProgress =
+        length > 0.0f ? Platform::Math::Clamp01((distance - _chunks[index].start) / length) : 0.0f;
     if (_currentChunkIndex > _lastChunkIndex) {
         _lastChunkIndex = _currentChunkIndex;
         ChunkIncreased.Raise();

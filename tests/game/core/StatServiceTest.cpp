@@ -159,9 +159,10 @@ TEST_F(StatServiceTest, TheChunkUnderTheTruckIsNamedAndEachNewOneAnnounced) {
         float progress;
         int announced;
     } cases[] = {
-        {10.0f, "Start", 0, 0.25f, 0},   {40.0f, "Straight", 1, 0.0f, 1},  {70.0f, "Straight", 1, 0.5f, 1},
-        {115.0f, "Hill", 2, 0.25f, 2},   {90.0f, "Straight", 1, 5.0f / 6.0f, 2},
-        {130.0f, "Hill", 2, 0.5f, 2},    {190.0f, "Finish", 3, 0.75f, 3},  {500.0f, "Finish", 3, 1.0f, 3},
+        {10.0f, "Start", 0, 0.25f, 0},          {40.0f, "Straight", 1, 0.0f, 1},
+        {70.0f, "Straight", 1, 0.5f, 1},        {115.0f, "Hill", 2, 0.25f, 2},
+        {90.0f, "Straight", 1, 5.0f / 6.0f, 2}, {130.0f, "Hill", 2, 0.5f, 2},
+        {190.0f, "Finish", 3, 0.75f, 3},        {500.0f, "Finish", 3, 1.0f, 3},
     };
     for (const auto& c : cases) {
         stats.SetTruckZPosition(c.distance);
