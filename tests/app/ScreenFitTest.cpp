@@ -103,17 +103,21 @@ Platform::Vector3 Over(const Platform::Vector4& top, const Platform::Vector3& be
     return Platform::Vector3(top) * top.w + below * (1.0f - top.w);
 }
 
-// Every text against the graphics it is drawn on (its parents' up to the first opaque one). Where
-// those let the world show through, the text must read over a black and a white world alike; a
-// text with nothing under it at all (the HUD's, over the road) is not judged here.
+// Every text against what it is drawn on: its outline, or else its parents' graphics up to the first
+// opaque one. Where those let the world show through, the text must read over a black and a white
+// world alike, so a text straight over the world needs an outline.
 TEST_F(ShippedCanvas, EveryTextHasAContrastOfAtLeast4Point5ToOneAgainstWhatItIsDrawnOn) {
     std::vector<Platform::Text*> texts;
     canvas->GetComponentsInChildren(texts, true);
     int judged = 0;
     for (const Platform::Text* text : texts) {
         std::vector<Platform::Vector4> layers; // nearest first
-        for (const Platform::Transform* up = text->GetGameObject().GetTransform().Parent(); up != nullptr;
-             up = up->Parent()) {
+        // An outline is what the glyphs are read against.
+        if (text->HasOutline() && text->OutlineColor().w >= 0.99f && text->OutlineWidth() >= 1.5f) {
+            layers.push_back(text->OutlineColor());
+        }
+        for (const Platform::Transform* up = text->GetGameObject().GetTransform().Parent();
+             up != nullptr && (layers.empty() || layers.back().w < 0.99f); up = up->Parent()) {
             const auto* graphic = up->GetGameObject().GetComponent<Platform::Graphic>();
             if (graphic == nullptr || dynamic_cast<const Platform::Text*>(graphic) != nullptr ||
                 graphic->Color().w <= 0.0f) {
@@ -123,9 +127,6 @@ TEST_F(ShippedCanvas, EveryTextHasAContrastOfAtLeast4Point5ToOneAgainstWhatItIsD
             if (graphic->Color().w >= 0.99f) {
                 break;
             }
-        }
-        if (layers.empty()) {
-            continue;
         }
         ++judged;
         for (const Platform::Vector3 world : {Platform::Vector3(0.0f), Platform::Vector3(1.0f)}) {
@@ -137,7 +138,7 @@ TEST_F(ShippedCanvas, EveryTextHasAContrastOfAtLeast4Point5ToOneAgainstWhatItIsD
             EXPECT_GE(ratio, 4.5f) << PathOf(text->GetGameObject()) << " \"" << text->GetText() << "\"";
         }
     }
-    EXPECT_GE(judged, 30) << "the screens' and the debug screen's texts";
+    EXPECT_GE(judged, 60) << "the HUD's, the screens' and the debug screen's texts";
 }
 
 } // namespace
