@@ -1,6 +1,7 @@
 #include "core/UserDataService.h"
 
 #include "platform/core/Log.h"
+#include "platform/json/Json.h"
 #include "platform/json/JsonObjectReader.h"
 #include "platform/json/JsonObjectWriter.h"
 #include "platform/sdk/AtomicFile.h"
@@ -55,7 +56,8 @@ UserDataService::UserData UserDataService::Load(bool& modified) {
     }
     std::string error;
     Platform::ReadFailure failure = Platform::ReadFailure::None;
-    const std::optional<std::string> text = Platform::ReadTextFile(_path, error, &failure);
+    const std::optional<std::string> text =
+        Platform::ReadTextFile(_path, error, &failure, Platform::JsonMaxBytes);
     if (!text) {
         if (failure != Platform::ReadFailure::Missing) {
             // Writing defaults over a file we could not read would destroy whatever it holds.

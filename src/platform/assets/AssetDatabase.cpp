@@ -112,6 +112,12 @@ bool AssetDatabase::ReadText(std::string_view path, std::string& text, std::stri
         error = JsonPath::Describe(key, "", "is a folder, not a file");
         return false;
     }
+    if (const std::uintmax_t size = fs::file_size(full, code); !code && size > JsonMaxBytes) {
+        error = JsonPath::Describe(key, "",
+                                   fmt::format("is {} bytes, more than the {} MiB an asset file may have",
+                                               size, JsonMaxBytes >> 20));
+        return false;
+    }
     std::ifstream in(full, std::ios::binary);
     if (!in) {
         error = JsonPath::Describe(key, "", fmt::format("cannot open the file ({})", std::strerror(errno)));

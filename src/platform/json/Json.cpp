@@ -1,6 +1,7 @@
 #include "platform/json/Json.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <new>
 #include <type_traits>
 
@@ -52,6 +53,32 @@ private:
     std::string& _error;
 };
 
+// The offset of the bracket that opens level JsonMaxDepth + 1, if any. Brackets inside strings do
+// not count; whether the text is valid JSON is the parser's business.
+std::optional<std::size_t> TooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > JsonMaxDepth) {
+                return i;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Json> JsonParse(std::string_view text, std::string& error) {
@@ -60,6 +87,16 @@ std::optional<Json> JsonParse(std::string_view text, std::string& error) {
     // is never valid JSON (a zero-filled file after a crash, say), so reject it here.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         error = "parse error at " + LineAndColumn(text, nul) + ": unexpected NUL byte";
+        return std::nullopt;
+    }
+    if (text.size() > JsonMaxBytes) {
+        error = fmt::format("the text is {} bytes, more than the {} MiB a document may have", text.size(),
+                            JsonMaxBytes >> 20);
+        return std::nullopt;
+    }
+    if (const std::optional<std::size_t> at = TooDeep(text)) {
+        error = fmt::format("parse error at {}: arrays and objects nest deeper than {} levels",
+                            LineAndColumn(text, *at), JsonMaxDepth);
         return std::nullopt;
     }
     try {

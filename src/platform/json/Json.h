@@ -14,10 +14,17 @@ namespace Platform {
 using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
                                   std::uint64_t, float>;
 
+// Bounds on every document, checked before anything is built: a hostile file is refused at once
+// instead of eating memory (a million nested "[" would build a million arrays). The shipped
+// assets nest 22 levels at most; the biggest level scene is about 1 MB.
+inline constexpr std::size_t JsonMaxBytes = std::size_t{64} << 20;
+inline constexpr int JsonMaxDepth = 256;
+
 // Strict RFC 8259 parsing (no comments, no trailing commas). Never throws: on failure returns nullopt
 // and sets `error` to a message with the line and column (columns count bytes), e.g.
 // "parse error at line 3, column 10: syntax error while parsing value - invalid literal; last read: ...".
-// A number beyond single precision ("1e39") is an error too.
+// A number beyond single precision ("1e39") is an error too, and so are a text longer than
+// JsonMaxBytes and arrays or objects nested deeper than JsonMaxDepth.
 std::optional<Json> JsonParse(std::string_view text, std::string& error);
 
 // Indented: two spaces, "key": value, no trailing newline. Compact: no spaces at all.

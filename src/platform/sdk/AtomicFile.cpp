@@ -200,7 +200,7 @@ bool AppendLine(const std::filesystem::path& path, std::string_view line, std::s
 }
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string& error,
-                                        ReadFailure* failure) {
+                                        ReadFailure* failure, std::size_t maxBytes) {
     const auto fail = [&](ReadFailure kind, std::string_view why) {
         error = "cannot read '" + path.string() + "': " + std::string(why);
         if (failure != nullptr) {
@@ -232,6 +232,11 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::
     if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(descriptor);
         return fail(ReadFailure::NotAFile, "it is not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        ::close(descriptor);
+        return fail(ReadFailure::TooLarge,
+                    fmt::format("it is {} bytes, more than the {} it may have", status.st_size, maxBytes));
     }
     std::string content;
     char buffer[16384];

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,10 +39,13 @@ enum class ReadFailure {
     Missing,    // nothing at the path
     NotAFile,   // a folder, a FIFO, a device: never opened, so a FIFO cannot block the caller
     Unreadable, // there, but opening or reading it failed (permissions, I/O error)
+    TooLarge,   // longer than the caller's limit: never read
 };
 
-// The whole file, or nothing and a message naming the file ("... does not exist" when missing).
+// The whole file, or nothing and a message naming the file ("... does not exist" when missing). A
+// file longer than `maxBytes` is refused before anything is read.
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, std::string& error,
-                                        ReadFailure* failure = nullptr);
+                                        ReadFailure* failure = nullptr,
+                                        std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
 } // namespace Platform

@@ -64,6 +64,39 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"[\n 1,\n 1e39]", "number overflow parsing '1e39' at line 3, column 2"},
         ParseErrorCase{"{\"a\":1}\n\0garbage"sv, "parse error at line 2, column 1: unexpected NUL byte"}));
 
+std::string Nested(std::size_t depth, std::string_view inner = "") {
+    return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+}
+
+TEST(JsonParse, BoundsNestingAndSizeBeforeBuildingAnything) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error; // null: parses
+    };
+    const std::string deepest = Nested(JsonMaxDepth);
+    const Case cases[] = {
+        {"as deep as allowed", deepest, nullptr},
+        {"objects count too", "{\"a\":" + Nested(JsonMaxDepth - 1) + "}", nullptr},
+        {"brackets in strings do not count", Nested(JsonMaxDepth, "\"[[[{{\\\"[\""), nullptr},
+        {"one level deeper", Nested(JsonMaxDepth + 1),
+         "parse error at line 1, column 257: arrays and objects nest deeper than 256 levels"},
+        {"ten million deep, unclosed", std::string(10'000'000, '['),
+         "parse error at line 1, column 257: arrays and objects nest deeper than 256 levels"},
+        {"an object in too deep", "[\n" + Nested(JsonMaxDepth - 1, "{}"),
+         "parse error at line 2, column 256: arrays and objects nest deeper than 256 levels"},
+        {"one byte too long", "\"" + std::string(JsonMaxBytes - 1, 'x') + "\"",
+         "the text is 67108865 bytes, more than the 64 MiB a document may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<Json> json = JsonParse(c.text, error);
+        EXPECT_EQ(json.has_value(), c.error == nullptr) << error;
+        EXPECT_EQ(error, c.error != nullptr ? c.error : "");
+    }
+}
+
 // The JSONTestSuite: y_ files must parse, n_ files must be rejected, i_ files may go either way;
 // none may crash, and whatever is accepted prints and re-parses to the same value.
 TEST(JsonParse, ConformanceSuite) {

@@ -98,6 +98,8 @@ TEST(ReadTextFile, SaysWhyItGaveNothingWithoutOpeningAFifo) {
     Testing::TempFolder folder;
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0644), 0);
     std::filesystem::create_directory(folder / "folder");
+    std::string error;
+    ASSERT_TRUE(AtomicFile::Write(folder / "eleven", "eleven byte", error)) << error;
     const struct {
         const char* name;
         ReadFailure failure;
@@ -109,12 +111,12 @@ TEST(ReadTextFile, SaysWhyItGaveNothingWithoutOpeningAFifo) {
         {"folder", ReadFailure::NotAFile, "it is a folder"},
         {"absent/below", ReadFailure::Missing, "does not exist"},
         {"fifo/below", ReadFailure::Unreadable, "Not a directory"},
+        {"eleven", ReadFailure::TooLarge, "it is 11 bytes, more than the 10 it may have"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string error;
         ReadFailure failure = ReadFailure::None;
-        EXPECT_FALSE(ReadTextFile(folder / c.name, error, &failure).has_value());
+        EXPECT_FALSE(ReadTextFile(folder / c.name, error, &failure, 10).has_value());
         EXPECT_EQ(failure, c.failure);
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_NE(error.find((folder / c.name).string()), std::string::npos) << error;
