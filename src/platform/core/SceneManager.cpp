@@ -282,13 +282,27 @@ void SceneManager::Shutdown() {
 }
 
 void SceneManager::DestroyRoots(Scene& scene) {
-    // OnDestroy hooks may add roots to the scene: they go too.
+    // OnDestroy hooks may add roots to the scene: they go too. The roots are taken out in one batch,
+    // first to last: taking them off the front of the list one by one would shift the whole list
+    // each time, and a level of 100,000 roots would take minutes to unload.
     Engine& engine = Engine::Current();
+    std::vector<ObjectHandle> batch;
     while (!scene._roots.empty()) {
-        const ObjectHandle root = scene._roots.front()->Handle();
-        engine.DestroyImmediate(*scene._roots.front());
-        PLATFORM_CHECK(Object::Resolve(root) == nullptr,
-                       "a scene was unloaded while one of its objects was being destroyed");
+        batch.clear();
+        for (GameObject* root : scene._roots) {
+            batch.push_back(root->Handle());
+        }
+        scene._roots.clear();
+        for (const ObjectHandle handle : batch) {
+            auto* root = dynamic_cast<GameObject*>(Object::Resolve(handle));
+            // A hook may have destroyed it already, or moved it under another object or scene.
+            if (root == nullptr || root->GetScene() != &scene || root->GetTransform().Parent() != nullptr) {
+                continue;
+            }
+            engine.DestroyImmediate(*root);
+            PLATFORM_CHECK(Object::Resolve(handle) == nullptr,
+                           "a scene was unloaded while one of its objects was being destroyed");
+        }
     }
 }
 

@@ -16,9 +16,10 @@ using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::strin
 
 // Bounds on every document, checked before anything is built: a hostile file is refused at once
 // instead of eating memory (a million nested "[" would build a million arrays). The shipped
-// assets nest 22 levels at most; the biggest level scene is about 1 MB.
+// assets nest 22 levels at most (the scene loader refuses objects nested over 200 deep, some
+// 400 levels, with its own message); the biggest level scene is about 1 MB.
 inline constexpr std::size_t JsonMaxBytes = std::size_t{64} << 20;
-inline constexpr int JsonMaxDepth = 256;
+inline constexpr int JsonMaxDepth = 512;
 
 // Strict RFC 8259 parsing (no comments, no trailing commas). Never throws: on failure returns nullopt
 // and sets `error` to a message with the line and column (columns count bytes), e.g.

@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/Rigidbody.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -121,6 +122,74 @@ void BulletWorld::AddColliderObject(ColliderRecord& collider) {
     PlaceColliderObject(collider);
     _world->addCollisionObject(&object, static_cast<int>(1u << static_cast<unsigned>(layer)),
                                static_cast<int>(_settings.CollisionMask(layer)));
+    if (collider.body == nullptr) {
+        ++_settlingColliders;
+        _stepsSinceAdded = 0;
+    }
+}
+
+namespace {
+
+// Relinks a list of proxies so that it runs through them in bit-reversed order of their place: a
+// list made by adding a level's colliders one by one runs along the level, and Bullet's tree
+// inserts a row like that as a chain, each insertion walking all of it.
+void Spread(btDbvtProxy*& head, std::vector<btDbvtProxy*>& proxies, std::vector<btDbvtProxy*>& spread) {
+    proxies.clear();
+    for (btDbvtProxy* proxy = head; proxy != nullptr; proxy = proxy->links[1]) {
+        proxies.push_back(proxy);
+    }
+    if (proxies.size() < 2) {
+        return;
+    }
+    unsigned bits = 0;
+    while ((std::size_t{1} << bits) < proxies.size()) {
+        ++bits;
+    }
+    spread.clear();
+    for (std::size_t k = 0; k < (std::size_t{1} << bits); ++k) {
+        std::size_t reversed = 0;
+        for (unsigned b = 0; b < bits; ++b) {
+            reversed = (reversed << 1) | ((k >> b) & 1u);
+        }
+        if (reversed < proxies.size()) {
+            spread.push_back(proxies[reversed]);
+        }
+    }
+    for (std::size_t i = 0; i < spread.size(); ++i) {
+        spread[i]->links[0] = i > 0 ? spread[i - 1] : nullptr;
+        spread[i]->links[1] = i + 1 < spread.size() ? spread[i + 1] : nullptr;
+    }
+    head = spread.front();
+}
+
+// Leaves per bottom-up bucket when a tree is rebuilt: Bullet's default of 128 costs a cubic search
+// per bucket, seconds for a large level; a small one gives as good a tree.
+constexpr int RebuildBucket = 8;
+
+} // namespace
+
+void BulletWorld::BeforeStep() {
+    if (_settlingColliders < RebalanceBatch || _stepsSinceAdded > 0) {
+        return;
+    }
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
+    for (btDbvtProxy*& stage : broadphase.m_stageRoots) {
+        Spread(stage, _proxies, _spread);
+    }
+}
+
+void BulletWorld::AfterStep() {
+    // Bullet moves a resting proxy into its fixed tree on the second step after it arrived.
+    constexpr int SettlingSteps = 3;
+    if (_settlingColliders == 0 || ++_stepsSinceAdded < SettlingSteps) {
+        return;
+    }
+    if (_settlingColliders >= RebalanceBatch) {
+        auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
+        broadphase.m_sets[0].optimizeTopDown(RebuildBucket);
+        broadphase.m_sets[1].optimizeTopDown(RebuildBucket);
+    }
+    _settlingColliders = 0;
 }
 
 void BulletWorld::RemoveColliderObject(ColliderRecord& collider) {

@@ -3,8 +3,10 @@
 #include "platform/math/Math.h"
 
 #include <memory>
+#include <vector>
 
 class btBroadphaseInterface;
+struct btDbvtProxy;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionShape;
@@ -52,7 +54,21 @@ public:
     void RemoveColliderObject(ColliderRecord& collider);
     void PlaceColliderObject(ColliderRecord& collider);
 
+    // Once per physics step, after Bullet's. The broadphase files colliders that stay put into its
+    // tree of fixed objects one at a time, two steps after they arrive; a level's worth inserted
+    // like that (many at one spot, worst of all) leaves a tree so lopsided that every ray cast walks
+    // most of it. So a batch that large is rebuilt into a balanced tree once it has settled.
+    void AfterStep();
+    // Before Bullet's step: a large batch of fixed colliders is queued for the fixed tree in an
+    // order that keeps that tree shallow.
+    void BeforeStep();
+    static constexpr int RebalanceBatch = 64;
+
 private:
+    std::vector<btDbvtProxy*> _proxies; // scratch of BeforeStep
+    std::vector<btDbvtProxy*> _spread;
+    int _settlingColliders = 0; // fixed collider objects added since the last rebuild
+    int _stepsSinceAdded = 0;
     const PhysicsSettings& _settings;
     std::unique_ptr<btCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;

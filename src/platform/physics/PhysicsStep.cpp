@@ -43,7 +43,9 @@ PhysicsStep::PhysicsStep(const PhysicsSettings& settings, PhysicsRecords& record
 
 void PhysicsStep::Run(float fixedDeltaTime) {
     SyncToBullet(fixedDeltaTime);
+    _bullet.BeforeStep();
     _bullet.Dynamics().stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
+    _bullet.AfterStep();
     WriteBack();
     ++_count;
     _events.Gather(_bullet.Dispatcher());

@@ -276,16 +276,24 @@ TEST_F(HostileFileTest, EveryParserTestFileFailsWithAMessage) {
 }
 
 TEST_F(HostileFileTest, DeepNestingIsRefusedNotRecursedInto) {
-    std::string text = R"({"objects": [)";
-    for (int i = 0; i < 5000; ++i) {
-        text += R"({"name": "n", "children": [)";
-    }
-    for (int i = 0; i < 5000; ++i) {
+    // 250 objects deep is still a JSON document the parser takes; 5000 deep is not one.
+    const struct {
+        int depth;
+        const char* message;
+    } cases[] = {{250, "objects are nested more than 200 deep"}, {5000, "nest deeper than 512 levels"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < c.depth; ++i) {
+            text += R"({"name": "n", "children": [)";
+        }
+        for (int i = 0; i < c.depth; ++i) {
+            text += "]}";
+        }
         text += "]}";
+        EXPECT_NE(LoadMain(text).find(c.message), std::string::npos);
+        EXPECT_EQ(world.GetEngine().ObjectCount(), 0u);
     }
-    text += "]}";
-    EXPECT_NE(LoadMain(text).find("objects are nested more than 200 deep"), std::string::npos);
-    EXPECT_EQ(world.GetEngine().ObjectCount(), 0u);
 }
 
 TEST_F(HostileFileTest, ValidateFileBuildsChecksAndThrowsAway) {
