@@ -20,10 +20,13 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
 #include "truck/TruckService.h"
 #include "ui/DebugScreenView.h"
+#include "ui/FrameTimeView.h"
 
 #include <filesystem>
 #include <functional>
@@ -122,6 +125,52 @@ TEST_F(DebugScreenTest, F1AndTheBackquoteOpenAndCloseItAndTypingIntoItsFieldDoes
     Find("Canvas/Debug/Menu/LevelField")->GetComponent<Platform::InputField>()->Focus();
     Press(Platform::Keyboard::Key::Backquote);
     EXPECT_TRUE(menu->ActiveSelf()) << "a key typed into the level field is text, not a command";
+}
+
+TEST_F(DebugScreenTest, HoldingThreeFingersForThreeSecondsOpensIt) {
+    Platform::Keyboard::SetPresent(false); // a phone
+    for (int finger = 0; finger < 3; ++finger) {
+        Platform::Input::BeginTouch(finger, Platform::Vector2(100.0f + 200.0f * finger, 300.0f));
+    }
+    StepSeconds(2.9f);
+    EXPECT_FALSE(menu->ActiveSelf()) << "not yet";
+    StepSeconds(0.2f);
+    EXPECT_TRUE(menu->ActiveSelf());
+}
+
+// The time-scale slider sets the game's time scale and shows it, the tutorial toggle follows the
+// hint whoever switches it, and the frame-time readout counts real frames.
+TEST_F(DebugScreenTest, TheTimeScaleSliderTheTutorialToggleAndTheFrameTimeReadout) {
+    Open();
+    auto* slider = Find("Canvas/Debug/Menu/TimeScale")->GetComponent<Platform::Slider>();
+    slider->SetValue(0.5f);
+    EXPECT_FLOAT_EQ(Platform::Time::TimeScale(), 0.5f);
+    EXPECT_EQ(Label(*Find("Canvas/Debug/Menu/TimeScaleValue")), "0.5");
+    Platform::Time::SetTimeScale(1.5f);
+    Step();
+    EXPECT_FLOAT_EQ(slider->Value(), 1.5f) << "the slider shows a scale set elsewhere";
+    Platform::Time::SetTimeScale(1.0f);
+
+    auto* shown = Find("Canvas/Debug/Menu/TutorialShown")->GetComponent<Platform::Toggle>();
+    Platform::GameObject* hint = Find("Canvas/Tutorial");
+    for (const bool on : {true, false}) {
+        hint->SetActive(on);
+        Step();
+        EXPECT_EQ(shown->IsOn(), on);
+    }
+
+    const auto* readout = Find("Canvas/Debug/Menu/FrameTime")->GetComponent<Platform::Text>();
+    StepSeconds(0.6f);
+    EXPECT_EQ(readout->GetText(), "16.7 ms  max 16.7 ms  60 fps") << "the frames of the last half second";
+    auto* frames = readout->GetGameObject().GetComponent<FrameTimeView>();
+    readout->GetGameObject().SetActive(false);
+    readout->GetGameObject().SetActive(true); // starts counting again
+    for (const float seconds : {0.1f, 0.1f, 0.1f, 0.1f}) {
+        frames->AddFrame(seconds);
+    }
+    EXPECT_EQ(readout->GetText(), "16.7 ms  max 16.7 ms  60 fps") << "until half a second is full";
+    frames->AddFrame(0.3f);
+    EXPECT_EQ(readout->GetText(), "140.0 ms  max 300.0 ms  7 fps") << "a hitch shows as the longest frame";
 }
 
 TEST_F(DebugScreenTest, ALevelButtonPerLevelLabelledFromOneStartsItsLevelAndHidesTheMenu) {
