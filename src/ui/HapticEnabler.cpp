@@ -25,6 +25,14 @@ void HapticEnabler::Start() {
     _changed = toggle->OnValueChanged.Subscribe([this](bool on) { Enable(on); });
 }
 
+void HapticEnabler::Update() {
+    Platform::Toggle* toggle = _hapticToggle.Get();
+    if (toggle != nullptr && _userDataService != nullptr &&
+        toggle->IsOn() != _userDataService->HapticEnabled()) {
+        toggle->SetIsOnWithoutNotify(_userDataService->HapticEnabled());
+    }
+}
+
 void HapticEnabler::Enable(bool enable) {
     if (_userDataService != nullptr) {
         _userDataService->SetHapticEnabled(enable);

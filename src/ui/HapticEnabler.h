@@ -14,7 +14,8 @@ namespace Services {
 class UserDataService;
 }
 
-// The haptics switch: its toggle shows the saved setting, and turning it saves the new one.
+// The haptics switch: its toggle shows the saved setting, and turning it saves the new one. It keeps
+// showing the saved setting when something else changes it (another switch, a progress reset).
 class HapticEnabler final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;
@@ -25,6 +26,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
     Platform::Ref<Platform::Toggle> _hapticToggle;

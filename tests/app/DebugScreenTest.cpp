@@ -344,6 +344,9 @@ TEST_F(DebugScreenTest, TheHapticsBenchListsTheLibrarysPatternsAndPlaysNothingWh
     EXPECT_EQ(host->Haptics().PlayCount(), before + 1);
     Tap(*Find("Canvas/Debug/Menu/HapticsSwitch"));
     EXPECT_FALSE(userData->HapticEnabled()) << "the switch saves the player's setting";
+    Step();
+    EXPECT_FALSE(Find("Canvas/Screens/PauseScreen/Vibration")->GetComponent<Platform::Toggle>()->IsOn())
+        << "the pause screen's switch shows the same setting";
     Tap(*entries[0]);
     EXPECT_EQ(host->Haptics().PlayCount(), before + 1);
 }
