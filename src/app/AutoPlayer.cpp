@@ -157,7 +157,7 @@ bool AutoPlayer::Frame(std::string& error) {
     }
     const double elapsed =
         static_cast<double>(frame - _stateFrame) * static_cast<double>(Platform::Time::UnscaledDeltaTime());
-    if (elapsed > RunTimeout) {
+    if (elapsed > RunTimeout && _mode != Hands::Watch) { // a person may take their time
         error = fmt::format("the run of level {} ('{}') did not end within {} s", _level,
                             _game->SelectedLevel(), RunTimeout);
         return false;
@@ -184,7 +184,7 @@ bool AutoPlayer::Idle(std::uint64_t frame, std::string& error) {
     _idleSeconds += step;
     ++_idleFrames;
     _sincePress += step;
-    if (_idleSeconds > IdleTimeout && _idleFrames > IdleTimeoutFrames) {
+    if (_idleSeconds > IdleTimeout && _idleFrames > IdleTimeoutFrames && _mode != Hands::Watch) {
         error = fmt::format("no button to tap: '{}' was not on screen within {} s", _nextButton, IdleTimeout);
         return false;
     }

@@ -94,10 +94,11 @@ std::string KeyNames() {
 
 const CLI::Validator KeyAtFrame(
     [](const std::string& value) {
-        return ParseKeyPress(value) ? std::string()
-                                    : fmt::format("'{}' is no key press; give KEY@FRAME, e.g. F1@1, with KEY one "
-                                                  "of {} and FRAME a frame number from 0",
-                                                  value, KeyNames());
+        return ParseKeyPress(value)
+                   ? std::string()
+                   : fmt::format("'{}' is no key press; give KEY@FRAME, e.g. F1@1, with KEY one "
+                                 "of {} and FRAME a frame number from 0",
+                                 value, KeyNames());
     },
     "KEY@FRAME");
 
@@ -151,6 +152,14 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                        "Let the automatic player play (--autoplay=idle never steers, --autoplay=keys plays "
                        "with the keyboard alone)");
     autoplayOption->expected(0, 1)->check(CLI::IsMember({"", "idle", "keys"}));
+    app.add_option("--record", record,
+                   "Write every frame's pointer, touch and key input, with the build, the seed and the saved "
+                   "progress, to this file: a replay of the run (attach it to a bug report)")
+        ->check(NotEmpty);
+    app.add_option("--replay", replay,
+                   "Play a recording back, headless or in the window: the same run, run lines and state hash "
+                   "(its seed, level and progress come from the recording)")
+        ->check(NotEmpty);
     CLI::App* bakeCommand = app.add_subcommand(
         "bake",
         "Assemble level scenes from authoring files (authoring/LevelN.json), or re-bake a scene's road path");

@@ -29,12 +29,14 @@ struct CommandLine {
     };
     std::vector<KeyPress> presses;
     std::string assetsDir; // empty: the build's assets folder or QUORVANE_ASSETS_DIR
-    std::string dataDir;      // empty: QUORVANE_DATA_DIR or the per-user folder
+    std::string dataDir;   // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;
     std::string level; // start from this level scene (its launcher brings the main scene)
     bool autoplay = false;
     std::string autoplayMode; // "" plays; "idle" never steers; "keys" plays with the keyboard
     int levels = 0;           // headless autoplay: stop after this many finished runs
+    std::string record;       // write the session's input here (a recording)
+    std::string replay;       // play this recording back instead of reading the player's input
     bool bake = false;
     std::vector<std::string> bakeFiles; // `bake FILE...`: level scene files under the assets folder
     bool levelsReport = false;          // `levels-report`: play every level with the automatic players

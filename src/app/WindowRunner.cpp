@@ -2,24 +2,30 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameHost.h"
+#include "app/InputReplay.h"
 #include "app/WindowGraphics.h"
 #include "app/WindowInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/Screen.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/sdk/Clipboard.h"
 #include "platform/sdk/PersistentDataPath.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <optional>
 
 namespace Quorvane {
 
-WindowRunner::WindowRunner(const CommandLine& options)
-    : WindowRunner(options,
-                   !options.capture.empty() || !options.captureDir.empty() ? Pacing::Fixed : Pacing::Wall) {}
+WindowRunner::WindowRunner(const CommandLine& options, const InputReplay* replay)
+    : WindowRunner(options, !options.capture.empty() || !options.captureDir.empty() || replay != nullptr
+                                ? Pacing::Fixed
+                                : Pacing::Wall) {
+    _replay = replay;
+}
 
 WindowRunner::WindowRunner(const CommandLine& options, Pacing pacing) : _options(options), _pacing(pacing) {}
 
@@ -120,11 +126,15 @@ bool WindowRunner::Open(std::string& error) {
         _pacer.emplace(_window.RefreshRate());
     }
 
-    _host = std::make_unique<GameHost>(_options, fixed ? static_cast<Platform::Clock&>(_manualClock)
-                                                       : static_cast<Platform::Clock&>(_systemClock));
+    if (_replay != nullptr) {
+        _manualClock.Set(_replay->Header().clockStart);
+    }
+    _tracedClock.emplace(fixed ? static_cast<Platform::Clock&>(_manualClock)
+                               : static_cast<Platform::Clock&>(_systemClock));
+    _host = std::make_unique<GameHost>(_options, *_tracedClock);
     // A desktop window comes with a keyboard (Space brakes, F12 takes a screenshot). After the host:
     // its engine starts the session with none.
-    Platform::Keyboard::SetPresent(true);
+    Platform::Keyboard::SetPresent(_replay == nullptr || _replay->Header().keyboard);
     if (!_host->Start(error)) {
         return false;
     }
@@ -139,16 +149,44 @@ bool WindowRunner::Open(std::string& error) {
     if (!_graphics->Initialise(error)) {
         return false;
     }
+    if (_replay != nullptr) {
+        _host->Sdk().SetAdSettings(_replay->Header().ads);
+        _replayWidth = _replay->Header().screenWidth;
+        _replayHeight = _replay->Header().screenHeight;
+    }
     _input = std::make_unique<WindowInput>(WindowInput::Hooks{
-        .overlayTakesTap = [this](const Platform::Vector2& at) { return _graphics->OverlayTakesTap(at); },
-        .applicationPause = [this](bool pause) { _host->GetEngine().SendApplicationPause(pause); },
+        .overlayTakesTap =
+            [this](const Platform::Vector2& at) {
+                const bool taken = _graphics->OverlayTakesTap(at);
+                if (taken) {
+                    _recorder.App(InputRecording::AppReport::OverlayTap, 0, at);
+                }
+                return taken;
+            },
+        .applicationPause =
+            [this](bool pause) {
+                if (_replay == nullptr) { // a replay pauses where the recorded run did
+                    _recorder.App(InputRecording::AppReport::Pause, pause ? 1 : 0, Platform::Vector2(0.0f));
+                    _host->GetEngine().SendApplicationPause(pause);
+                }
+            },
         .toggleFullscreen = [this] { ToggleFullscreen(); }});
     Resize();
+    if (!_options.record.empty() &&
+        !_recorder.Open(_options.record, InputRecorder::HeaderFor(_options, *_host, _tracedClock->Last()),
+                        error)) {
+        return false;
+    }
     return true;
 }
 
 void WindowRunner::StartAutoPlayer() {
     if (!_options.autoplay) {
+        // A recording or a replay reports its runs even when nobody plays automatically.
+        if (_replay != nullptr || !_options.record.empty()) {
+            _player =
+                std::make_unique<AutoPlayer>(_host->Context(), INT_MAX, stdout, AutoPlayer::Hands::Watch);
+        }
         return;
     }
     _player = std::make_unique<AutoPlayer>(_host->Context(), _options.levels > 0 ? _options.levels : 1 << 30,
@@ -179,7 +217,13 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
     if (!HandleEvents()) {
         return FrameEnd::Closed;
     }
-    if (_pacing == Pacing::Fixed) {
+    if (_replay != nullptr) {
+        if (_replayFrame >= _replay->FrameCount()) {
+            return FrameEnd::Finished;
+        }
+        _replay->Feed(_replayFrame, ReplayHooks());
+        _manualClock.Set(_replay->Clock(_replayFrame++));
+    } else if (_pacing == Pacing::Fixed) {
         _manualClock.Advance(_options.frameTime);
     }
     // --press: down for this frame, up after it.
@@ -195,6 +239,7 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
         }
     }
     ++_frame;
+    _recorder.EndFrame(_tracedClock->Last());
     // A key pressed from here on (the automatic player's, the next events) went down in the next frame.
     Platform::Keyboard::NewFrame();
     _graphics->DrawOverlays();
@@ -211,9 +256,24 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
     return FrameEnd::Next;
 }
 
+InputReplay::Hooks WindowRunner::ReplayHooks() {
+    return {.applicationPause = [this](bool paused) { _host->GetEngine().SendApplicationPause(paused); },
+            .screen =
+                [this](int width, int height) {
+                    _replayWidth = width;
+                    _replayHeight = height;
+                    Platform::Screen::SetSize(width, height);
+                },
+            .overlayTap = [this](const Platform::Vector2& at) { _graphics->OverlayTakesTap(at); }};
+}
+
 bool WindowRunner::HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        // A replay plays the recorded input alone: the window only closes and changes size.
+        if (_replay != nullptr && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT) {
+            continue;
+        }
         if (!_input->Handle(event)) {
             return false;
         }
@@ -265,6 +325,13 @@ void WindowRunner::Resize() {
     int height = 0;
     _window.DrawableSize(width, height);
     _graphics->Resize(width, height);
+    if (_replay != nullptr) {
+        Platform::Screen::SetSize(_replayWidth, _replayHeight);
+    } else {
+        _recorder.App(InputRecording::AppReport::Screen, 0,
+                      Platform::Vector2(static_cast<float>(Platform::Screen::Width()),
+                                        static_cast<float>(Platform::Screen::Height())));
+    }
     _window.WindowSize(width, height);
     _input->SetWindowSize(width, height);
     if (!_window.Fullscreen()) {

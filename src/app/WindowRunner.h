@@ -3,7 +3,10 @@
 #include "app/CommandLine.h"
 #include "app/FramePacer.h"
 #include "app/GlWindow.h"
+#include "app/InputRecorder.h"
+#include "app/InputReplay.h"
 #include "app/SdlClipboard.h"
+#include "app/TracedClock.h"
 #include "app/WindowPlacement.h"
 #include "platform/core/Clock.h"
 
@@ -44,7 +47,8 @@ public:
     enum class FrameEnd { Next, Closed, Finished, Failed };
 
     // Captures pace Fixed, play Wall.
-    explicit WindowRunner(const CommandLine& options);
+    // With `replay` the input, the clock and the start come from that recording (paced Fixed).
+    explicit WindowRunner(const CommandLine& options, const InputReplay* replay = nullptr);
     WindowRunner(const CommandLine& options, Pacing pacing);
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
@@ -69,6 +73,7 @@ private:
     void CaptureMoment(std::string_view moment);
     // False when the player closed the window.
     bool HandleEvents();
+    InputReplay::Hooks ReplayHooks();
     FrameEnd AutoPlayerFrame();
     void SaveRequestedScreenshot();
     // With --capture: the last frame, drawn again, into the file.
@@ -88,6 +93,14 @@ private:
     GlWindow _window;
     Platform::SystemClock _systemClock;
     Platform::ManualClock _manualClock;
+    // What the engine reads: the clock above, its readings kept for a recording.
+    std::optional<TracedClock> _tracedClock;
+    const InputReplay* _replay = nullptr;
+    std::size_t _replayFrame = 0;
+    // The screen size the replayed run had; the window's own size does not change it.
+    int _replayWidth = 0;
+    int _replayHeight = 0;
+    InputRecorder _recorder;
     std::unique_ptr<GameHost> _host;
     std::unique_ptr<WindowGraphics> _graphics;
     std::unique_ptr<WindowInput> _input;

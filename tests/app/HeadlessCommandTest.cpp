@@ -104,7 +104,8 @@ TEST(HeadlessCommandTest, RefusesWhatCannotWork) {
         {"--capture ''", "--capture: needs a value"},
         {"--headless --frames 5 --seed 2147483648", "--seed"},
         {"--headless --frames 5 --seed seven", "--seed"},
-        {"--headless", "--headless needs --frames N or --autoplay"},
+        {"--headless", "--headless needs --frames N, --autoplay --levels N or --replay FILE"},
+        {"--headless --record x.jsonl", "--headless needs --frames N"},
         {"--headless --capture-dir x --autoplay", "--capture-dir needs the window"},
     };
     for (const auto& c : cases) {
