@@ -207,13 +207,16 @@ void WindowFrames(benchmark::State& state, Load load) {
     std::vector<double> times;
     times.reserve(1 << 16);
     std::uint64_t allocations = 0;
+    std::uint64_t driverAllocations = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
         const std::uint64_t before = Bench::AllocationCount();
+        const std::uint64_t driverBefore = Bench::DriverAllocationCount();
         const auto begin = std::chrono::steady_clock::now();
         running = running && frame();
         const auto end = std::chrono::steady_clock::now();
         allocations += Bench::AllocationCount() - before;
+        driverAllocations += Bench::DriverAllocationCount() - driverBefore;
         ++frames;
         if (times.size() < times.capacity()) {
             times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
@@ -230,8 +233,9 @@ void WindowFrames(benchmark::State& state, Load load) {
     };
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
-    state.counters["allocs_per_frame"] =
-        frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    const double frameCount = frames > 0 ? static_cast<double>(frames) : 1.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frameCount;
+    state.counters["driver_allocs_per_frame"] = static_cast<double>(driverAllocations) / frameCount;
     state.counters["progress"] = stats.LevelProgress();
     if (load == Load::Horde) {
         state.counters["horde_members"] = container.Resolve<Services::HordeService>().Count();

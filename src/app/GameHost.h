@@ -41,6 +41,8 @@ public:
     // Null until Start has loaded the physics settings.
     Platform::PhysicsWorld* Physics() { return _physics ? &*_physics : nullptr; }
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
+    // The game's assets (once Start has opened them).
+    Platform::AssetDatabase& Assets() { return *_assets; }
     // The assets folder the game reads (once Start has opened it).
     const std::filesystem::path& AssetsRoot() const { return _assets->Root(); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BodyBuilder.h"
+#include "platform/physics/BodyRecord.h"
 #include "platform/physics/BoxQueryCallback.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/BulletWorld.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/PhysicsRegistration.h"
 #include "platform/physics/PhysicsStep.h"
 #include "platform/physics/RayHitCallback.h"
+#include "platform/physics/RaycastVehicle.h"
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
@@ -88,6 +90,23 @@ ColliderRecord* PhysicsWorld::FindCollider(const PhysicsHandle& handle) {
 JointRecord* PhysicsWorld::FindJoint(const PhysicsHandle& handle) {
     PhysicsWorld* world = Find(handle.world);
     return world != nullptr ? world->_records->FindJoint(handle) : nullptr;
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() {
+    return _bullet->Dynamics();
+}
+
+std::size_t PhysicsWorld::NativeVehicles(std::span<btRaycastVehicle*> out) const {
+    std::size_t count = 0;
+    for (const BodyRecord* body : _records->Bodies()) {
+        if (body->IsVehicle()) {
+            if (count < out.size()) {
+                out[count] = body->vehicle.get();
+            }
+            ++count;
+        }
+    }
+    return count;
 }
 
 std::size_t PhysicsWorld::BodyCount() const {

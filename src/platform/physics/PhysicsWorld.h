@@ -13,6 +13,8 @@
 #include <span>
 
 class btCollisionObject;
+class btDiscreteDynamicsWorld;
+class btRaycastVehicle;
 
 namespace Platform {
 
@@ -84,6 +86,11 @@ public:
                              std::uint32_t layerMask = AllLayers, Triggers triggers = Triggers::Ignore);
 
     void FixedStep(float fixedDeltaTime) override;
+
+    // For benchmarks that hold the game's physics against bare Bullet: Bullet's own world, and the
+    // vehicles each step drives before Bullet steps (into `out`; returns how many there are).
+    btDiscreteDynamicsWorld& NativeWorld();
+    std::size_t NativeVehicles(std::span<btRaycastVehicle*> out) const;
 
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
