@@ -157,6 +157,10 @@ void DebugScreenView::Start() {
     BuildHapticBench();
     BuildLevelButtons();
     BuildPresetButtons();
+    // Enter in the level field plays it too.
+    if (Platform::InputField* field = _levelInputField.Get()) {
+        _submitted = field->OnSubmit.Subscribe([this](const std::string&) { PlaySelectedLevel(); });
+    }
 }
 
 void DebugScreenView::BuildFallbackOptions() {

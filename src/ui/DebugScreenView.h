@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -53,6 +54,7 @@ public:
     void Inject(Platform::Injector& in) override;
 
     // Starts the typed level index (0-based); text that is not a whole number starts `_showLevels` + 1.
+    // Enter in the field does the same.
     void PlaySelectedLevel();
     // The level a typed text starts.
     int SelectedLevelIndex() const;
@@ -106,6 +108,7 @@ private:
     Platform::IPublishingSdk* _sdk = nullptr;
 
     bool _built = false;
+    Platform::Subscription _submitted;
     Platform::RoutineId _feedbackRoutine{};
 };
 

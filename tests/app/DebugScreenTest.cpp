@@ -265,6 +265,15 @@ TEST_F(DebugScreenTest, ATypedIndexStartsThatLevelAndTextThatIsNoNumberStartsThe
     Tap(*Find("Canvas/Debug/Menu/PlayTyped"));
     // Index 21 of thirty levels is the twenty-second.
     EXPECT_EQ(game->SelectedLevel(), "Level22");
+
+    Open();
+    field->SetText("");
+    Tap(field->GetGameObject());
+    ASSERT_TRUE(field->IsFocused()) << "a tap puts the typing into the field";
+    field->TypeText("7");
+    field->Submit(); // Enter
+    EXPECT_EQ(game->SelectedLevel(), "Level8") << "Enter plays the typed index";
+    EXPECT_FALSE(menu->ActiveSelf());
 }
 
 TEST_F(DebugScreenTest, CopyingTheIdentifierShowsTheFeedbackForOneSecondOfGameTime) {
