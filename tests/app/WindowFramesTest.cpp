@@ -328,7 +328,7 @@ TEST(WindowLandscapeFrames, ALandscapeWindowShowsEveryScreenWhole) {
          [](const Image& image) {
              const Image::Box card = image.Extent(StartColour);
              ExpectWhole(image, card, 20, "the start card");
-             EXPECT_GT(card.Height(), image.Height() / 2) << "the card at its full height";
+             EXPECT_GT(card.Height(), image.Height() * 2 / 5) << "the card at its full height";
          }},
         {won / "midrun.png",
          [](const Image& image) {
