@@ -18,6 +18,7 @@
 #include "truck/DriftView.h"
 #include "truck/TruckService.h"
 #include "ui/GameView.h"
+#include "ui/SettingsPresetService.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -63,6 +64,8 @@ TEST_F(CompositionRootTest, TheShippedMainSceneInstallsEveryBinding) {
     EXPECT_TRUE(SingleInstances::Have<Services::RoadPathService>());
     EXPECT_TRUE(SingleInstances::Have<Services::CameraService>());
     EXPECT_EQ(&container.Resolve<Services::HordeService>(), &SingleInstances::Get<Services::HordeService>());
+    EXPECT_EQ(&container.Resolve<Services::SettingsPresetService>(),
+              &SingleInstances::Get<Services::SettingsPresetService>());
 
     // Commands: a fresh one per request.
     auto& factory = container.Resolve<Platform::IFactory<Commands::WinCommand>>();
@@ -76,6 +79,7 @@ TEST_F(CompositionRootTest, TheShippedMainSceneInstallsEveryBinding) {
     EXPECT_FLOAT_EQ(container.Resolve<Services::PizzaService::Settings>().ConnectDistance(), 0.4f);
     EXPECT_NE(container.Resolve<Services::PizzaService::Settings>().Template(), nullptr);
     EXPECT_FLOAT_EQ(container.Resolve<ZombieView::Settings>().MinRadius(), 0.35f);
+    EXPECT_EQ(container.Resolve<Services::SettingsPresetService::Settings>().MovementPresets().size(), 3u);
 }
 
 TEST_F(CompositionRootTest, LevelScenesLoadedInANormalRunRemoveTheirLauncher) {
