@@ -20,6 +20,7 @@
 #include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
 #include "truck/BoostView.h"
+#include "truck/CarView.h"
 #include "truck/CenterOfMass.h"
 #include "truck/DriftService.h"
 #include "truck/EnableParticleOnWheelColliderGrounded.h"
@@ -92,7 +93,7 @@ protected:
         registry.Register<Quorvane::DestroyOnParticleFinish>("DestroyOnParticleFinish");
         Quorvane::RegisterFinishComponents(registry);
         for (const char* file : {"templates/PizzaBox.json", "templates/effects/SkidMark.json",
-                                 "templates/effects/Sparks.json"}) {
+                                 "templates/effects/Sparks.json", "templates/effects/CrashSmoke.json"}) {
             std::filesystem::create_directories(folder.File(file).parent_path());
             std::filesystem::copy_file(std::filesystem::path(QUORVANE_ASSETS_DIR) / file, folder.File(file),
                                        std::filesystem::copy_options::skip_existing);
@@ -207,6 +208,12 @@ TEST_F(ShippedTruckTest, ItsExplosionShowsTheEffectAndSwapsInTheBurntModel) {
     EXPECT_FALSE(root.GetComponent<Quorvane::TruckFallController>()->Enabled());
     EXPECT_FALSE(root.GetComponent<Quorvane::HeightLoseController>()->Enabled());
     EXPECT_FALSE(root.GetComponent<Quorvane::LimitRotation>()->Enabled()) << "a wreck may tumble";
+
+    // Tossed or not, its fire keeps rising straight up.
+    truck->GetRigidbody()->SetAngularVelocity(Vector3(0.0f, 0.0f, 6.0f));
+    world.RunFor(0.3f);
+    EXPECT_GT(Platform::Math::Angle(truck->GetTransform().Up(), Platform::Math::Up), 10.0f);
+    EXPECT_LT(Platform::Math::Angle(Child("Explosion").GetTransform().Up(), Platform::Math::Up), 1.0f);
 }
 
 // The effects a player sees on the truck: brake lights that light while it brakes, dust behind
@@ -265,6 +272,49 @@ TEST_F(ShippedTruckTest, ItShakesTheCameraOnABoostAndOnAHit) {
         most = std::max(most, shake.Trauma());
     }
     EXPECT_GT(most, 0.3f) << "the hit";
+}
+
+// A box in its way only sparks; the first car it rams cracks its windshield, once, with a puff of
+// smoke that goes along with the truck.
+TEST_F(ShippedTruckTest, TheFirstCarItRamsCracksItsWindshield) {
+    ASSERT_NE(truck->GetTransform().Find("Model/WindshieldCracked"), nullptr);
+    const auto obstacle = [this](const char* name, bool car) -> GameObject& {
+        GameObject& object = GameObject::Create(name);
+        object.SetActive(false);
+        object.SetLayer(3);
+        object.GetTransform().SetPosition(truck->GetTransform().Position() + Vector3(0.0f, 1.0f, 10.0f));
+        object.AddComponent<Platform::Rigidbody>().SetMass(200.0f);
+        object.AddComponent<Platform::BoxCollider>().SetSize(Vector3(1.8f, 1.4f, 4.0f));
+        if (car) {
+            object.AddComponent<Quorvane::CarView>().SetEnabled(false); // parked, no drive of its own
+        }
+        container.InjectGameObject(object);
+        object.SetActive(true);
+        return object;
+    };
+    const auto smokes = [this] {
+        int count = 0;
+        for (const Platform::Transform* child : truck->GetTransform().Children()) {
+            count += child->GetGameObject().Name().starts_with("CrashSmoke") ? 1 : 0;
+        }
+        return count;
+    };
+    world.RunFor(1.0f);
+    Platform::Destroy(obstacle("Crate", false));
+    world.RunFor(0.5f);
+    GameObject& crate = obstacle("Crate", false);
+    ASSERT_TRUE(world.StepUntil([&] { return crate.GetTransform().Position().z > 12.0f; }, 150)) << "hit";
+    EXPECT_TRUE(Child("Model/Windshield").GetComponent<Platform::MeshRenderer>()->Enabled());
+    EXPECT_FALSE(Child("Model/WindshieldCracked").ActiveSelf());
+
+    GameObject& car = obstacle("Car", true);
+    ASSERT_TRUE(world.StepUntil([&] { return smokes() > 0; }, 150)) << "the car is hit";
+    EXPECT_FALSE(Child("Model/Windshield").GetComponent<Platform::MeshRenderer>()->Enabled());
+    EXPECT_TRUE(Child("Model/WindshieldCracked").ActiveSelf());
+    Platform::Destroy(car);
+    obstacle("Car", true);
+    world.RunFor(2.0f);
+    EXPECT_LE(smokes(), 1) << "once";
 }
 
 class BurntCrateTest : public ShippedTruckTest {
