@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <stb_image.h>
 #include <string>
+#include <vector>
 
 namespace Quorvane {
 namespace {
@@ -301,7 +303,7 @@ TEST_P(WindowFramesRun, TheDebugScreenOpensWithF1) {
 TEST(WindowLandscapeFrames, ALandscapeWindowShowsEveryScreenWhole) {
     std::random_device random;
     const fs::path folder = fs::temp_directory_path() / ("quorvane-landscape-" + std::to_string(random()));
-    const auto Run = [&](const std::string& arguments, const std::string& name) {
+    const auto Run = [&folder](const std::string& arguments, const std::string& name) {
         return RunWindow(folder, arguments, name, "SDL_VIDEODRIVER=offscreen");
     };
     const std::string window = "--window 1280x720 ";
@@ -309,13 +311,23 @@ TEST(WindowLandscapeFrames, ALandscapeWindowShowsEveryScreenWhole) {
     const fs::path lost = folder / "lost";
     const fs::path pause = folder / "pause.png";
     const fs::path debug = folder / "debug.png";
-    const Testing::CommandResult runs[] = {
-        Run(window + "--autoplay --levels 1 --capture-dir '" + won.string() + "'", "won"),
-        Run(window + "--autoplay=idle --levels 1 --level Level7 --capture-dir '" + lost.string() + "'",
-            "lost"),
-        Run(window + "--level Level1 --press P@150 --frames 180 --capture '" + pause.string() + "'", "pause"),
-        Run(window + "--press F1@1 --frames 60 --capture '" + debug.string() + "'", "debug"),
+    // The four runs side by side: each is a process of its own.
+    std::future<Testing::CommandResult> started[] = {
+        std::async(std::launch::async, Run,
+                   window + "--autoplay --levels 1 --capture-dir '" + won.string() + "'", "won"),
+        std::async(std::launch::async, Run,
+                   window + "--autoplay=idle --levels 1 --level Level7 --capture-dir '" + lost.string() + "'",
+                   "lost"),
+        std::async(std::launch::async, Run,
+                   window + "--level Level1 --press P@150 --frames 180 --capture '" + pause.string() + "'",
+                   "pause"),
+        std::async(std::launch::async, Run,
+                   window + "--press F1@1 --frames 60 --capture '" + debug.string() + "'", "debug"),
     };
+    std::vector<Testing::CommandResult> runs;
+    for (std::future<Testing::CommandResult>& run : started) {
+        runs.push_back(run.get());
+    }
     for (const Testing::CommandResult& run : runs) {
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
