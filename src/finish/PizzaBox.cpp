@@ -61,6 +61,38 @@ void PizzaBox::SetLimit(float limit) {
     joint->SetLimits(limits);
 }
 
+void PizzaBox::SetLayer(int layer) {
+    GetGameObject().SetLayer(layer);
+    for (Platform::Transform* child : GetTransform().Children()) {
+        child->GetGameObject().SetLayer(layer);
+    }
+}
+
+void PizzaBox::KnockOff(const Platform::Vector3& impulse, int layer) {
+    if (!_knockedOff) {
+        _knockedOff = true;
+        _stackLayer = GetGameObject().Layer();
+    }
+    if (Platform::HingeJoint* joint = _joint.Get()) {
+        joint->SetEnabled(false);
+    }
+    SetLayer(layer);
+    if (Platform::Rigidbody* body = _rigidbody.Get()) {
+        body->AddForce(impulse, Platform::ForceMode::Impulse);
+    }
+}
+
+void PizzaBox::Restore() {
+    if (!_knockedOff) {
+        return;
+    }
+    _knockedOff = false;
+    SetLayer(_stackLayer);
+    if (Platform::HingeJoint* joint = _joint.Get()) {
+        joint->SetEnabled(true);
+    }
+}
+
 void PizzaBox::Detach() {
     if (Platform::HingeJoint* joint = _joint.Get()) {
         Platform::DestroyImmediate(*joint);

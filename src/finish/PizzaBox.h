@@ -27,16 +27,27 @@ public:
     void UpdateAnchor(float distance);
     // The hinge swings from -limit to limit degrees.
     void SetLimit(float limit);
+    // Lets go of the box below: the hinge switches off, the box moves to `layer` (with its children)
+    // and is pushed by `impulse` at its centre, so it tumbles off the truck.
+    void KnockOff(const Platform::Vector3& impulse, int layer);
+    // Back from a fall: hinged again and on its stack layer, ready for AttachTo. Call it while the
+    // box is switched off, so that its hinge is built where AttachTo puts it.
+    void Restore();
+    bool KnockedOff() const { return _knockedOff; }
     // Destroys the hinge at once.
     void Detach();
     // Destroys the body (unless kept) and the collider at once.
     void NoPhysics(bool keepRigidbody);
 
 private:
+    void SetLayer(int layer);
+
     Platform::Ref<Platform::Rigidbody> _rigidbody;
     Platform::Ref<Platform::HingeJoint> _joint;
     Platform::Ref<Platform::Transform> _anchor;
     Platform::Ref<Platform::BoxCollider> _collider;
+    bool _knockedOff = false;
+    int _stackLayer = 0;
 };
 
 } // namespace Quorvane

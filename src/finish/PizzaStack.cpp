@@ -6,6 +6,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/di/Injector.h"
 
@@ -15,6 +16,9 @@ namespace Quorvane {
 
 void PizzaStack::Fields(Platform::FieldVisitor& v) {
     v("_own", _own);
+    v("_fallTime", _fallTime);
+    v("_fallImpulse", _fallImpulse);
+    v("_fallLayer", _fallLayer);
 }
 
 void PizzaStack::Inject(Platform::Injector& in) {
@@ -32,6 +36,7 @@ void PizzaStack::Awake() {
         const auto boxes = static_cast<std::size_t>(std::max(_settings->MaxStack(), 0));
         _stack.reserve(boxes);
         _pizzaPool.reserve(boxes);
+        _falling.reserve(boxes);
         while (_pizzaPool.size() < boxes) {
             PizzaBox* box = CreateBox(*_settings->Template());
             if (box == nullptr) {
@@ -73,19 +78,49 @@ void PizzaStack::PizzaService_PizzaRemoved(int count) {
         PizzaBox* box = _stack.back().Get();
         _stack.pop_back();
         if (box != nullptr) {
-            FreeBox(*box);
+            KnockOff(*box);
         }
     }
     UpdateLimits();
+}
+
+void PizzaStack::KnockOff(PizzaBox& box) {
+    box.KnockOff(GetTransform().TransformDirection(_fallImpulse), _fallLayer);
+    _pizzaPool.emplace_back(&box);
+    _falling.push_back({&box, Platform::Time::TimeSinceStart()});
+}
+
+void PizzaStack::Update() {
+    const float now = Platform::Time::TimeSinceStart();
+    for (std::size_t i = 0; i < _falling.size();) {
+        PizzaBox* box = _falling[i].box.Get();
+        if (box != nullptr && now - _falling[i].since < _fallTime) {
+            ++i;
+            continue;
+        }
+        if (box != nullptr) {
+            box->GetGameObject().SetActive(false);
+            box->Restore();
+            box->GetTransform().SetAsFirstSibling();
+        }
+        _falling.erase(_falling.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 PizzaBox* PizzaStack::GetBox() {
     while (!_pizzaPool.empty()) {
         PizzaBox* pooled = _pizzaPool.back().Get();
         _pizzaPool.pop_back();
-        if (pooled != nullptr) {
-            return pooled;
+        if (pooled == nullptr) {
+            continue;
         }
+        if (pooled->KnockedOff()) {
+            // Taken back mid-fall: off first, so its body and hinge are built where it is put.
+            std::erase_if(_falling, [pooled](const Fall& fall) { return fall.box.Get() == pooled; });
+            pooled->GetGameObject().SetActive(false);
+            pooled->Restore();
+        }
+        return pooled;
     }
     const Platform::GameObject* original = _settings != nullptr ? _settings->Template() : nullptr;
     if (original == nullptr) {

@@ -169,6 +169,9 @@ TEST_F(PizzaStackTest, RemovedBoxesArePooledAndReusedBeforeANewOneIsMade) {
     EXPECT_EQ(stack->Count(), 3);
     EXPECT_EQ(stack->PoolCount(), pooled + 2);
     EXPECT_EQ(stats.PizzaCount(), 3);
+    EXPECT_EQ(stack->FallingCount(), 2) << "knocked off, they tumble first";
+    world.RunFor(1.6f);
+    EXPECT_EQ(stack->FallingCount(), 0);
     EXPECT_FALSE(fourth->GetGameObject().ActiveSelf());
     EXPECT_FALSE(fifth->GetGameObject().ActiveSelf());
     EXPECT_LT(fourth->GetTransform().GetSiblingIndex(), 2) << "freed boxes move to the front";
@@ -180,6 +183,35 @@ TEST_F(PizzaStackTest, RemovedBoxesArePooledAndReusedBeforeANewOneIsMade) {
     EXPECT_TRUE(added->GetGameObject().ActiveSelf());
     EXPECT_EQ(added->Joint()->ConnectedBody(), stack->At(2)->Rigidbody());
     EXPECT_EQ(stack->PoolCount(), pooled + 1);
+}
+
+TEST_F(PizzaStackTest, AKnockedOffBoxTumblesOffTheTruckFreeOfItsHingeAndIsTakenBackIfNeeded) {
+    pizza.AddPizza(3);
+    world.Step(10);
+    PizzaBox* top = stack->At(2);
+    const Vector3 before = top->GetTransform().Position();
+    pizza.RemovePizza(1);
+    EXPECT_FALSE(top->Joint()->Enabled());
+    EXPECT_EQ(top->GetGameObject().Layer(), 9) << "on the fall layer: no pickup takes it";
+    world.RunFor(0.5f);
+    EXPECT_TRUE(top->GetGameObject().ActiveSelf());
+    const Vector3 fallen = top->GetTransform().Position() - before;
+    EXPECT_LT(fallen.z, -0.5f) << "over the tailgate";
+    EXPECT_LT(fallen.y, -0.3f) << "and down";
+    EXPECT_LT(Platform::Math::Distance(stack->At(1)->Anchor()->Position(), before), 0.05f)
+        << "the rest of the pile stays";
+
+    // Needed again mid-fall: back on the pile, hinged and on its layer.
+    pizza.AddPizza(1);
+    EXPECT_EQ(stack->At(2), top);
+    EXPECT_EQ(stack->FallingCount(), 0);
+    EXPECT_TRUE(top->Joint()->Enabled());
+    EXPECT_EQ(top->GetGameObject().Layer(), TruckLayer);
+    world.Step(10);
+    EXPECT_TRUE(top->Joint()->IsCreated());
+    EXPECT_LT(Platform::Math::Distance(top->GetTransform().Position(), stack->At(1)->Anchor()->Position()),
+              0.05f);
+    EXPECT_LE(std::abs(top->Joint()->Angle()), top->Joint()->Limits().max + 0.5f);
 }
 
 TEST_F(PizzaStackTest, TheTruckBringsMaxStackBoxesSoPickupsUpToThatHeightCopyNothing) {
