@@ -7,6 +7,7 @@
 #include "app/InputReplay.h"
 #include "app/TracedClock.h"
 #include "platform/core/Clock.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
@@ -82,6 +83,7 @@ int HeadlessRunner::Run() {
         host.Step();
         recorder.EndFrame(traced.Last());
         Platform::Keyboard::NewFrame();
+        Platform::Gamepad::NewFrame();
         if (player) {
             if (!player->Frame(error)) {
                 std::fprintf(stderr, "quorvane: %s\n", error.c_str());

@@ -1,6 +1,7 @@
 #include "app/InputReplay.h"
 
 #include "core/UserDataService.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 
@@ -36,11 +37,15 @@ std::optional<InputReplay> InputReplay::Load(const std::filesystem::path& path, 
         return std::nullopt;
     }
     for (const InputRecording::Entry& entry : recording->entries) {
-        const bool key =
-            entry.kind == static_cast<int>(Report::KeyDown) || entry.kind == static_cast<int>(Report::KeyUp);
-        if (key && (entry.id < 0 || entry.id >= static_cast<int>(Platform::Keyboard::Key::Count))) {
-            error =
-                fmt::format("'{}' presses key {}, which this build does not have", path.string(), entry.id);
+        const auto kind = static_cast<Report>(entry.kind);
+        const int limit = kind == Report::KeyDown || kind == Report::KeyUp
+                              ? static_cast<int>(Platform::Keyboard::Key::Count)
+                          : kind == Report::PadButton ? static_cast<int>(Platform::Gamepad::Button::Count)
+                          : kind == Report::PadAxis   ? static_cast<int>(Platform::Gamepad::Axis::Count)
+                                                      : -1;
+        if (limit >= 0 && (entry.id < 0 || entry.id >= limit)) {
+            error = fmt::format("'{}' has a {} of number {}, which this build does not have", path.string(),
+                                InputRecording::KindName(entry.kind), entry.id);
             return std::nullopt;
         }
     }
@@ -129,8 +134,21 @@ void InputReplay::Feed(std::size_t index, const Hooks& hooks) const {
                 hooks.overlayTap(at);
             }
             break;
+        case static_cast<int>(Report::PadConnected):
+            Platform::Gamepad::SetConnected(entry.id);
+            break;
+        case static_cast<int>(Report::PadButton):
+            if (at.x > 0.5f) {
+                Platform::Gamepad::ButtonDown(static_cast<Platform::Gamepad::Button>(entry.id));
+            } else {
+                Platform::Gamepad::ButtonUp(static_cast<Platform::Gamepad::Button>(entry.id));
+            }
+            break;
+        case static_cast<int>(Report::PadAxis):
+            Platform::Gamepad::SetAxis(static_cast<Platform::Gamepad::Axis>(entry.id), at.x);
+            break;
         default:
-            break; // a pad's reports reach the pad (below) once there is one
+            break;
         }
     }
 }

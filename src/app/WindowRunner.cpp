@@ -2,9 +2,11 @@
 
 #include "app/AutoPlayer.h"
 #include "app/GameHost.h"
+#include "app/GamepadInput.h"
 #include "app/InputReplay.h"
 #include "app/WindowGraphics.h"
 #include "app/WindowInput.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
@@ -33,6 +35,7 @@ WindowRunner::WindowRunner(const CommandLine& options, Pacing pacing) : _options
 WindowRunner::~WindowRunner() {
     Platform::Clipboard::SetBackend(nullptr);
     _player.reset();
+    _pads.reset();
     _input.reset();
     _graphics.reset();
     _host.reset();
@@ -149,6 +152,8 @@ bool WindowRunner::Open(std::string& error) {
     if (!_graphics->Initialise(error)) {
         return false;
     }
+    // Pads plugged in already arrive as events of the first frame.
+    _pads = std::make_unique<GamepadInput>();
     if (_replay != nullptr) {
         _host->Sdk().SetAdSettings(_replay->Header().ads);
         _replayWidth = _replay->Header().screenWidth;
@@ -240,6 +245,7 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
     }
     ++_frame;
     _recorder.EndFrame(_tracedClock->Last());
+    Platform::Gamepad::NewFrame();
     // A key pressed from here on (the automatic player's, the next events) went down in the next frame.
     Platform::Keyboard::NewFrame();
     _graphics->DrawOverlays();
@@ -272,6 +278,9 @@ bool WindowRunner::HandleEvents() {
     while (SDL_PollEvent(&event) != 0) {
         // A replay plays the recorded input alone: the window only closes and changes size.
         if (_replay != nullptr && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT) {
+            continue;
+        }
+        if (_pads->Handle(event)) {
             continue;
         }
         if (!_input->Handle(event)) {

@@ -19,6 +19,7 @@
 namespace Quorvane {
 
 class AutoPlayer;
+class GamepadInput;
 class GameHost;
 class WindowGraphics;
 class WindowInput;
@@ -104,6 +105,7 @@ private:
     std::unique_ptr<GameHost> _host;
     std::unique_ptr<WindowGraphics> _graphics;
     std::unique_ptr<WindowInput> _input;
+    std::unique_ptr<GamepadInput> _pads;
     std::unique_ptr<AutoPlayer> _player;
     // The moments already captured: only the first of each becomes a frame.
     std::vector<std::string> _captured;

@@ -66,7 +66,14 @@ void JoystickBase::Update() {
     if (_finger == Finger::Pointer) {
         return;
     }
-    _keys.Advance(PlayerControls::SteerDirection(), Platform::Time::DeltaTime());
+    // Held keys or d-pad ramp; a stick, when no key is held, steers as far as it is pushed.
+    const float direction = PlayerControls::SteerDirection();
+    const float stick = PlayerControls::SteerStick();
+    if (direction == 0.0f && stick != 0.0f) {
+        _keys.Follow(stick);
+    } else {
+        _keys.Advance(direction, Platform::Time::DeltaTime());
+    }
     if (!_keys.Held()) {
         if (_finger == Finger::Keys) {
             _finger = Finger::None;

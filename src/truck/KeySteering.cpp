@@ -14,6 +14,11 @@ void KeySteering::Advance(float direction, float dt) {
     _value = direction > _value ? std::min(_value + step, direction) : std::max(_value - step, direction);
 }
 
+void KeySteering::Follow(float value) {
+    _held = true;
+    _value = std::clamp(value, -1.0f, 1.0f);
+}
+
 void KeySteering::Reset() {
     _value = 0.0f;
     _held = false;

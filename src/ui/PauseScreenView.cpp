@@ -6,6 +6,7 @@
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/di/Injector.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/InputField.h"
 
@@ -65,7 +66,15 @@ void PauseScreenView::TogglePause() {
 }
 
 void PauseScreenView::Update() {
+    using Platform::Gamepad;
     using Platform::Keyboard;
+    // A pad pulled out mid-run leaves the player without control: the game waits for them.
+    if (Gamepad::WentAway() && _pauseService != nullptr && !_pauseService->IsPaused()) {
+        _pauseService->Pause(); // refused outside a running level
+    }
+    if (Gamepad::WentDown(Gamepad::Button::Start)) {
+        TogglePause();
+    }
     if (!Keyboard::IsPresent() || Platform::InputField::Focused() != nullptr) {
         return;
     }

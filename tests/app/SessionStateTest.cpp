@@ -3,6 +3,7 @@
 #include "core/MainSceneLauncher.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/Keyboard.h"
@@ -52,6 +53,7 @@ std::vector<Piece> Pieces() {
          },
          [] { return Input::TouchCount() == 0; }},
         {"Keyboard", [] { Keyboard::SetPresent(true); }, [] { return !Keyboard::IsPresent(); }},
+        {"Gamepad", [] { Gamepad::SetConnected(1); }, [] { return !Gamepad::Connected(); }},
         {"InputDevice", [] { InputDevice::Used(InputDevice::Kind::Keyboard); },
          [] { return InputDevice::Last() == InputDevice::Kind::Pointer; }},
         {"Screen", [] { Screen::SetSize(100, 200); }, [] { return Screen::Width() == Screen::DefaultWidth; }},

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/InputDevice.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/Button.h"
@@ -143,22 +144,19 @@ const Candidate* Towards(std::span<const Candidate> candidates, const Candidate&
 
 void UiNavigation::BeginFrame() {
     using Key = Keyboard::Key;
-    if (!Keyboard::IsPresent()) {
-        return;
-    }
-    if (Keyboard::WentDown(Key::Tab)) {
+    using Pad = Gamepad::Button;
+    const auto key = [](Key k) { return Keyboard::IsPresent() && Keyboard::WentDown(k); };
+    if (key(Key::Tab)) {
         MoveFocus(Move::Next);
     }
-    if (Keyboard::WentDown(Key::Up) || Keyboard::WentDown(Key::Down) || Keyboard::WentDown(Key::Left) ||
-        Keyboard::WentDown(Key::Right)) {
-        if (MenuUp()) {
-            MoveFocus(Keyboard::WentDown(Key::Up)     ? Move::Up
-                      : Keyboard::WentDown(Key::Down) ? Move::Down
-                      : Keyboard::WentDown(Key::Left) ? Move::Left
-                                                      : Move::Right);
-        }
+    const bool up = key(Key::Up) || Gamepad::WentDown(Pad::DpadUp);
+    const bool down = key(Key::Down) || Gamepad::WentDown(Pad::DpadDown);
+    const bool left = key(Key::Left) || Gamepad::WentDown(Pad::DpadLeft);
+    const bool right = key(Key::Right) || Gamepad::WentDown(Pad::DpadRight);
+    if ((up || down || left || right) && MenuUp()) {
+        MoveFocus(up ? Move::Up : down ? Move::Down : left ? Move::Left : Move::Right);
     }
-    if (Keyboard::WentDown(Key::Enter)) {
+    if (key(Key::Enter) || Gamepad::WentDown(Pad::A)) {
         Submit();
     }
 }

@@ -12,8 +12,8 @@ class GameObject;
 // interactable and on top at their centre), and a press of the focused one or, with none focused,
 // of the primary button on screen. Run at the start of every frame after the pointer (UiInput), it
 // reads the keyboard: Enter presses, Tab moves to the next button, and the arrows move the focus
-// the way they point while a menu is up (a primary button is on screen; in a run they steer).
-// A pad does the same through the calls below. One per engine.
+// the way they point while a menu is up (a primary button is on screen; in a run they steer); a
+// pad's A presses like Enter and its d-pad moves like the arrows. One per engine.
 class UiNavigation final : public EngineModule {
 public:
     enum class Move { Next, Up, Down, Left, Right };

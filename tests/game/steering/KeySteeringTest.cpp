@@ -1,6 +1,7 @@
 #include "truck/KeySteering.h"
 
 #include "game/steering/SteeringScene.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/Keyboard.h"
 #include "truck/PlayerControls.h"
 
@@ -221,6 +222,60 @@ TEST_F(KeyJoystick, TheAbsoluteJoystickMovesItsTargetByTheKeysFromWhereItWas) {
     EXPECT_NEAR(RoadLane(), -0.1f, 1e-4f);
     world.Step(20);
     EXPECT_FLOAT_EQ(RoadLane(), 1.0f) << "clamped at the edge";
+}
+
+} // namespace
+
+namespace {
+
+using Pad = Platform::Gamepad;
+
+class PadControls : public ::testing::Test {
+protected:
+    void SetUp() override { Pad::SetConnected(1); }
+    void TearDown() override { Pad::Reset(); }
+};
+
+TEST_F(PadControls, TheStickSteersPastItsDeadZoneAndTheDpadIsAPairOfKeys) {
+    const std::vector<std::pair<float, float>> stick = {{0.0f, 0.0f},  {0.15f, 0.0f}, {0.2f, 0.0f},
+                                                        {0.6f, 0.5f},  {1.0f, 1.0f},  {-0.6f, -0.5f},
+                                                        {-1.0f, -1.0f}};
+    for (const auto& [x, steer] : stick) {
+        Pad::SetAxis(Pad::Axis::LeftX, x);
+        EXPECT_NEAR(PlayerControls::SteerStick(), steer, 1e-5f) << "stick at " << x;
+    }
+    Pad::SetAxis(Pad::Axis::LeftX, 0.0f);
+    Pad::ButtonDown(Pad::Button::DpadLeft);
+    EXPECT_EQ(PlayerControls::SteerDirection(), -1.0f);
+    Pad::ButtonDown(Pad::Button::DpadRight);
+    EXPECT_EQ(PlayerControls::SteerDirection(), 0.0f);
+}
+
+TEST_F(PadControls, BOrEitherTriggerBrakes) {
+    EXPECT_FALSE(PlayerControls::BrakeHeld());
+    Pad::ButtonDown(Pad::Button::B);
+    EXPECT_TRUE(PlayerControls::BrakeHeld());
+    Pad::ButtonUp(Pad::Button::B);
+    Pad::SetAxis(Pad::Axis::TriggerRight, 0.4f);
+    EXPECT_FALSE(PlayerControls::BrakeHeld()) << "a trigger barely touched";
+    Pad::SetAxis(Pad::Axis::TriggerLeft, 0.8f);
+    EXPECT_TRUE(PlayerControls::BrakeHeld());
+}
+
+TEST_F(PadControls, PullingOutTheLastPadReleasesEverythingOnce) {
+    Pad::ButtonDown(Pad::Button::B);
+    Pad::SetAxis(Pad::Axis::LeftX, 1.0f);
+    Pad::SetConnected(2);
+    Pad::SetConnected(1);
+    EXPECT_FALSE(Pad::WentAway()) << "another pad is still there";
+    Pad::SetConnected(0);
+    EXPECT_TRUE(Pad::WentAway());
+    EXPECT_FALSE(Pad::IsHeld(Pad::Button::B));
+    EXPECT_EQ(Pad::Value(Pad::Axis::LeftX), 0.0f);
+    Pad::NewFrame();
+    EXPECT_FALSE(Pad::WentAway());
+    Pad::ButtonDown(Pad::Button::A);
+    EXPECT_FALSE(Pad::WentDown(Pad::Button::A)) << "no pad, no press";
 }
 
 } // namespace
