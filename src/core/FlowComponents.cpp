@@ -28,6 +28,7 @@
 #include "ui/SliderTextView.h"
 #include "ui/SpatialService.h"
 #include "ui/StartScreenView.h"
+#include "ui/SteeringHintView.h"
 #include "ui/SyncToggleWithGO.h"
 #include "ui/TimeScaleView.h"
 #include "ui/TruckSpeedView.h"
@@ -57,6 +58,7 @@ void RegisterFlowComponents(Platform::ComponentRegistry& registry) {
     registry.Register<Services::SpatialService>("SpatialService");
     registry.Register<ZombieAlarmView>("ZombieAlarmView");
     registry.Register<TruckSpeedView>("TruckSpeedView");
+    registry.Register<SteeringHintView>("SteeringHintView");
     registry.Register<TimeScaleView>("TimeScaleView");
     registry.Register<Services::SettingsPresetService>("SettingsPresetService");
     registry.Register<DebugScreenView>("DebugScreenView");

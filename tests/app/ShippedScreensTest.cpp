@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/di/Container.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputDevice.h"
 #include "platform/input/Keyboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -187,6 +188,35 @@ TEST_F(ShippedScreensTest, ASecondGameInTheSameProcessOpensOnTheStartScreenToo) 
     ASSERT_TRUE(host->Start(error)) << error;
     EXPECT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f))
         << "the first game's level launcher does not count for the second game";
+}
+
+} // namespace
+
+namespace {
+
+// Enter plays, and the tutorial's hint then names the keys; the pad's stick and the drag likewise.
+TEST_F(ShippedScreensTest, EnterPlaysAndTheSteeringHintFollowsTheDeviceUsedLast) {
+    Platform::Keyboard::SetPresent(true);
+    ASSERT_TRUE(StepUntil([&] { return Reachable(Play); }, 2.0f));
+    Step(30);
+    Platform::Keyboard::KeyDown(Platform::Keyboard::Key::Enter);
+    Step();
+    Platform::Keyboard::KeyUp(Platform::Keyboard::Key::Enter);
+    Platform::Keyboard::NewFrame();
+    ASSERT_TRUE(StepUntil([&] { return Reachable("Canvas/HUD/Pause"); }, 5.0f)) << "Enter pressed PLAY";
+
+    const auto* hint = Find("Canvas/Tutorial/Hint")->GetComponent<Platform::Text>();
+    Platform::GameObject* hand = Find("Canvas/Tutorial/Hand");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->GetText(), "\u2190 \u2192 to steer");
+    EXPECT_FALSE(hand->ActiveSelf()) << "no swiping hand for keys";
+    Platform::InputDevice::Used(Platform::InputDevice::Kind::Gamepad);
+    Step();
+    EXPECT_EQ(hint->GetText(), "Left stick to steer");
+    Platform::InputDevice::Used(Platform::InputDevice::Kind::Pointer);
+    Step();
+    EXPECT_EQ(hint->GetText(), "Drag to steer");
+    EXPECT_TRUE(hand->ActiveSelf());
 }
 
 } // namespace

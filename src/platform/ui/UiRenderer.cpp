@@ -54,7 +54,9 @@ UiRenderer::UiRenderer(std::string_view fontPath) {
         ImFontConfig config;
         config.OversampleH = 2;
         config.OversampleV = 2;
-        _font = io.Fonts->AddFontFromFileTTF(path.c_str(), AtlasFontSize, &config);
+        // Latin-1 and the arrows (the steering hint's keys).
+        static const ImWchar Ranges[] = {0x0020, 0x00FF, 0x2190, 0x2193, 0};
+        _font = io.Fonts->AddFontFromFileTTF(path.c_str(), AtlasFontSize, &config, Ranges);
     }
     if (_font == nullptr) {
         _fallbackFont = true;

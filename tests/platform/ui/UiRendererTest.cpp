@@ -393,6 +393,9 @@ TEST(UiRendererFontTest, AMissingFontFallsBackToTheBuiltInOneWithOneWarning) {
 
     UiRenderer real;
     EXPECT_FALSE(real.UsingFallbackFont());
+    for (const ImWchar arrow : {ImWchar(0x2190), ImWchar(0x2192)}) {
+        EXPECT_NE(real.Font()->FindGlyphNoFallback(arrow), nullptr) << "the steering hint's arrow " << arrow;
+    }
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1u);
     EXPECT_EQ(real.DrawData(), nullptr) << "no frame built yet";
 }
