@@ -93,8 +93,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
 
+    // A version counts the moves of this transform and of its parents, so a new parent could
+    // make it smaller: it must still only grow.
+    const std::uint64_t versionBefore = Version();
     DetachFromParent();
     AttachTo(parent, parent != nullptr ? parent->_children.size() : SIZE_MAX);
+    if (const std::uint64_t versionAfter = Version(); versionAfter < versionBefore) {
+        _version += versionBefore - versionAfter;
+    }
 
     if (worldPositionStays) {
         if (_parent != nullptr) {
@@ -166,17 +172,30 @@ void Transform::SetLocalScale(const Vector3& scale) {
 }
 
 void Transform::MarkDirty() {
-    // Always walk the subtree: every descendant's version must move so that observers (physics)
-    // notice a parent moved, even when the cached pose was already stale.
-    _dirty = true;
+    // Descendants see the move through Version, which adds up the parents' counts. Their cached
+    // poses go stale with this one; a dirty transform's subtree is dirty already (a descendant
+    // is only cleaned together with everything above it).
     ++_version;
+    if (!_dirty) {
+        MarkSubtreeDirty();
+    }
+}
+
+void Transform::MarkSubtreeDirty() {
+    _dirty = true;
     for (Transform* child : _children) {
-        child->MarkDirty();
+        if (!child->_dirty) {
+            child->MarkSubtreeDirty();
+        }
     }
 }
 
 std::uint64_t Transform::Version() const {
-    return _version;
+    std::uint64_t version = _version;
+    for (const Transform* parent = _parent; parent != nullptr; parent = parent->_parent) {
+        version += parent->_version;
+    }
+    return version;
 }
 
 void Transform::UpdateWorld() const {

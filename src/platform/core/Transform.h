@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/Component.h"
-#include "platform/math/Math.h"
 
 namespace Platform {
 
@@ -76,6 +76,7 @@ private:
     friend class Engine;
 
     void MarkDirty();
+    void MarkSubtreeDirty();
     void UpdateWorld() const;
     void DetachFromParent();
     void AttachTo(Transform* parent, std::size_t index);
@@ -89,6 +90,7 @@ private:
     mutable bool _dirty = true;
     mutable Matrix4x4 _localToWorld{1.0f};
     mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Moves of this transform itself; Version adds its parents'.
     std::uint64_t _version = 0;
 };
 
