@@ -116,6 +116,7 @@ void AutoPlayer::Begin() {
     _state = State::Running;
     _midrunSeen = false;
     _leapSeen = false;
+    _runSeconds = 0.0;
     _stateFrame = Platform::Time::FrameCount();
     const float lane = StartLane(Platform::Random::SessionSeed(), _finishedRuns);
     if (_hands) {
@@ -155,9 +156,9 @@ bool AutoPlayer::Frame(std::string& error) {
         _leapSeen = true;
         Moment("leap");
     }
-    const double elapsed =
-        static_cast<double>(frame - _stateFrame) * static_cast<double>(Platform::Time::UnscaledDeltaTime());
-    if (elapsed > RunTimeout && _mode != Hands::Watch) { // a person may take their time
+    // Summed frame by frame: a window's frame times vary, and one slow frame must not stand for all.
+    _runSeconds += static_cast<double>(Platform::Time::UnscaledDeltaTime());
+    if (_runSeconds > RunTimeout && _mode != Hands::Watch) { // a person may take their time
         error = fmt::format("the run of level {} ('{}') did not end within {} s", _level,
                             _game->SelectedLevel(), RunTimeout);
         return false;

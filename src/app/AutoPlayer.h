@@ -86,6 +86,7 @@ private:
     int _finishedRuns = 0;
     int _level = 0;
     std::uint64_t _stateFrame = 0;
+    double _runSeconds = 0.0;
     const char* _nextButton = StartButtonPath;
     const char* _nextMoment = "start";
     Platform::Vector2 _tap{0.0f};
