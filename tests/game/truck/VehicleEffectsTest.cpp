@@ -5,6 +5,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/FieldSetter.h"
+#include "truck/CarView.h"
+#include "truck/Discarder.h"
 #include "truck/DissolveHideOnCollision.h"
 #include "truck/OverspeedView.h"
 #include "truck/StopSignalView.h"
@@ -199,6 +201,41 @@ TEST_F(VehicleEffectsTest, APropHitTwiceDissolvesOnceThenGoes) {
     EXPECT_FALSE(propRef) << "gone once dissolved";
     EXPECT_GT(last, 0.9f) << "the last frame seen before the end";
     EXPECT_LE(frames, 27) << "one dissolve of 0.5 s";
+}
+
+// A bumper post that knocks away what runs into it: a car loses its drive, and each body is pushed
+// along the post's own bounce direction plus away from the force point, seen from above.
+TEST_F(VehicleEffectsTest, ADiscarderDisablesACarAndPushesEachBodyAwayFromItsForcePoint) {
+    ASSERT_TRUE(Load());
+    GameObject& post = GameObject::Create("Post");
+    post.GetTransform().SetPosition(Vector3(0.0f, 1.0f, 500.0f));
+    post.GetTransform().SetRotation(Platform::Math::Euler(0.0f, 90.0f, 0.0f));
+    post.AddComponent<Platform::BoxCollider>().SetSize(Vector3(1.0f, 2.0f, 1.0f));
+    auto& discarder = post.AddComponent<Quorvane::Discarder>();
+    ASSERT_TRUE(Testing::SetField(discarder, "_forcePoint", &post.GetTransform()));
+    ASSERT_TRUE(Testing::SetField(discarder, "_bounceDirection", Vector3(0.0f, 0.0f, 300.0f)));
+    ASSERT_TRUE(Testing::SetField(discarder, "_bouncePower", 100.0f));
+
+    const auto fall = [this](const char* name, float x, bool car) -> Platform::Rigidbody& {
+        GameObject& object = GameObject::Create(name);
+        object.SetActive(false);
+        object.GetTransform().SetPosition(Vector3(x, 2.7f, 500.0f));
+        auto& body = object.AddComponent<Platform::Rigidbody>();
+        body.SetMass(100.0f);
+        object.AddComponent<Platform::BoxCollider>().SetSize(Vector3(0.5f, 0.5f, 0.5f));
+        if (car) {
+            object.AddComponent<Quorvane::CarView>();
+            container.InjectGameObject(object);
+        }
+        object.SetActive(true);
+        return body;
+    };
+    Platform::Rigidbody& box = fall("Box", 0.4f, false);
+    Platform::Rigidbody& car = fall("Car", -0.4f, true);
+    ASSERT_TRUE(world.StepUntil([&] { return car.Velocity().x > 1.0f && box.Velocity().x > 1.0f; }, 50))
+        << "the post's local +z is world +x after its quarter turn: 3 m/s that way for each";
+    EXPECT_FALSE(car.GetComponent<Quorvane::CarView>()->Enabled()) << "its drive is cut";
+    EXPECT_GT(box.Velocity().x, car.Velocity().x + 1.0f) << "and 1 m/s away from the post's centre each";
 }
 
 } // namespace
