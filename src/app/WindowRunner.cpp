@@ -254,12 +254,26 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
     }
     SaveRequestedScreenshot();
     _window.Present();
-    if (_input->Minimised()) {
+    if (_replay != nullptr && _options.capture.empty()) {
+        WaitForRecordedTime();
+    } else if (_input->Minimised()) {
         SDL_Delay(50); // nothing to show: vsync no longer paces the loop
     } else if (_pacer) {
         _pacer->Wait();
     }
     return FrameEnd::Next;
+}
+
+void WindowRunner::WaitForRecordedTime() {
+    // A replay is watched at the pace it was played: each frame shows when it came in the recording.
+    const double now = _systemClock.Now();
+    if (_replayFrame <= 1) {
+        _replayWallStart = now;
+    }
+    const double due = _replayWallStart + (_replay->Clock(_replayFrame - 1) - _replay->Clock(0));
+    if (due > now) {
+        SDL_Delay(static_cast<Uint32>((due - now) * 1000.0));
+    }
 }
 
 InputReplay::Hooks WindowRunner::ReplayHooks() {

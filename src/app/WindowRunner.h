@@ -48,7 +48,8 @@ public:
     enum class FrameEnd { Next, Closed, Finished, Failed };
 
     // Captures pace Fixed, play Wall.
-    // With `replay` the input, the clock and the start come from that recording (paced Fixed).
+    // With `replay` the input, the clock and the start come from that recording: frames step by its
+    // clock readings and show at its pace (with --capture as fast as they can).
     explicit WindowRunner(const CommandLine& options, const InputReplay* replay = nullptr);
     WindowRunner(const CommandLine& options, Pacing pacing);
     ~WindowRunner();
@@ -75,6 +76,7 @@ private:
     // False when the player closed the window.
     bool HandleEvents();
     InputReplay::Hooks ReplayHooks();
+    void WaitForRecordedTime();
     FrameEnd AutoPlayerFrame();
     void SaveRequestedScreenshot();
     // With --capture: the last frame, drawn again, into the file.
@@ -98,6 +100,8 @@ private:
     std::optional<TracedClock> _tracedClock;
     const InputReplay* _replay = nullptr;
     std::size_t _replayFrame = 0;
+    // When the replay's first frame was shown, on the system clock.
+    double _replayWallStart = 0.0;
     // The screen size the replayed run had; the window's own size does not change it.
     int _replayWidth = 0;
     int _replayHeight = 0;

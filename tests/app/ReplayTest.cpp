@@ -176,10 +176,14 @@ TEST_F(ReplayTest, AWindowsRunReplaysTheSameHeadlessAndInTheWindow) {
 
     EXPECT_EQ(Lines(Replay(Recording()).output, "{\"level\":"), runs) << "headless";
     std::filesystem::create_directories(folder / "shown");
-    const Testing::CommandResult shown =
-        RunQuorvane("--replay " + Recording() + " --data-dir " + (folder / "shown").string(), false, window);
+    // With a capture it steps as fast as it can instead of at the recorded pace.
+    const std::string last = (folder / "last.png").string();
+    const Testing::CommandResult shown = RunQuorvane("--replay " + Recording() + " --capture " + last +
+                                                         " --data-dir " + (folder / "shown").string(),
+                                                     false, window);
     EXPECT_EQ(shown.exitCode, 0) << shown.output;
     EXPECT_EQ(Lines(shown.output, "{\"level\":"), runs) << "in the window";
+    EXPECT_TRUE(std::filesystem::exists(last));
 }
 
 TEST_F(ReplayTest, AReplayTakesItsSeedLevelAndInputFromTheRecording) {
