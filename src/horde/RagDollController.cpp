@@ -15,18 +15,30 @@ void RagDollController::Fields(Platform::FieldVisitor& v) {
     v("_explosionRadius", _explosionRadius);
 }
 
-void RagDollController::Awake() {
+void RagDollController::CollectParts() {
+    if (_collected) {
+        return;
+    }
+    _collected = true;
     std::vector<Platform::Rigidbody*> bodies;
     std::vector<Platform::Collider*> colliders;
     GetGameObject().GetComponentsInChildren(bodies, true);
     GetGameObject().GetComponentsInChildren(colliders, true);
     _rigidbodies.assign(bodies.begin(), bodies.end());
     _colliders.assign(colliders.begin(), colliders.end());
-    for (Platform::Collider* collider : colliders) {
-        collider->SetEnabled(false);
+}
+
+void RagDollController::Awake() {
+    CollectParts();
+    for (const Platform::Ref<Platform::Collider>& collider : _colliders) {
+        if (collider) {
+            collider->SetEnabled(false);
+        }
     }
-    for (Platform::Rigidbody* body : bodies) {
-        body->SetKinematic(true);
+    for (const Platform::Ref<Platform::Rigidbody>& body : _rigidbodies) {
+        if (body) {
+            body->SetKinematic(true);
+        }
     }
 }
 

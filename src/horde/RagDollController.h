@@ -26,6 +26,10 @@ public:
 
     std::size_t RigidbodyCount() const { return _rigidbodies.size(); }
 
+    // Finds the bones and their colliders once, while the ragdoll still sleeps inactive: called when
+    // its zombie starts, so that a death allocates nothing to wake it.
+    void CollectParts();
+
 protected:
     void Awake() override;
 
@@ -37,6 +41,7 @@ private:
 
     std::vector<Platform::Ref<Platform::Rigidbody>> _rigidbodies;
     std::vector<Platform::Ref<Platform::Collider>> _colliders;
+    bool _collected = false;
 };
 
 } // namespace Quorvane

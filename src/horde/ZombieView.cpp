@@ -118,6 +118,9 @@ void ZombieView::Start() {
             animator->SetEnabled(false);
         }
     }
+    if (RagDollController* ragdoll = _ragdoll.Get()) {
+        ragdoll->CollectParts();
+    }
     if (_settings != nullptr) {
         _radius = Platform::Random::Range(_settings->MinRadius(), _settings->MaxRadius());
     }
