@@ -18,6 +18,7 @@
 #include "platform/sdk/HapticSource.h"
 #include "platform/ui/UiComponents.h"
 #include "road/RoadComponents.h"
+#include "skins/SkinsComponents.h"
 #include "truck/TruckComponents.h"
 #include "util/DestroyOnParticleFinish.h"
 #include "util/DisableIfReleaseBuild.h"
@@ -55,6 +56,7 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     RegisterFinishComponents(registry);
     RegisterFlowComponents(registry);
     RegisterCameraComponents(registry);
+    RegisterSkinsComponents(registry);
     registry.Register<MainSceneLauncher>("MainSceneLauncher");
 }
 

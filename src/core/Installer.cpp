@@ -22,6 +22,7 @@
 #include "road/RandomLevelController.h"
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
+#include "skins/GameSkinsService.h"
 #include "truck/DriftService.h"
 #include "truck/DriftView.h"
 #include "truck/TruckService.h"
@@ -66,6 +67,7 @@ constexpr bool (*SceneInstances[])(Container&, Component&) = {
     &InstanceIfMatches<Services::CameraService>,         &InstanceIfMatches<GameView>,
     &InstanceIfMatches<Services::PopupService>,          &InstanceIfMatches<Services::SpatialService>,
     &InstanceIfMatches<Services::SettingsPresetService>,
+    &InstanceIfMatches<Services::GameSkinsService>,
 };
 
 // Commands: a fresh command for every Create; their parameters go to Execute.

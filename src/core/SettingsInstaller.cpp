@@ -12,6 +12,7 @@ void SettingsInstaller::InstallBindings(Platform::Container& container) {
     container.BindInstance<Services::PizzaService::Settings>(_pizzaSettings);
     container.BindInstance<ZombieView::Settings>(_zombieSettings);
     container.BindInstance<Services::SettingsPresetService::Settings>(_settingsPresets);
+    container.BindInstance<Services::GameSkinsService::Settings>(_skinsSettings);
     Platform::RenderSettings::Current() = _renderSettings;
 }
 

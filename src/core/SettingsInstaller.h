@@ -6,6 +6,7 @@
 #include "horde/ZombieView.h"
 #include "platform/render/RenderSettings.h"
 #include "road/RoadService.h"
+#include "skins/GameSkinsService.h"
 #include "truck/TruckService.h"
 #include "ui/SettingsPresetService.h"
 
@@ -16,7 +17,8 @@ class Container;
 namespace Quorvane {
 
 // The designer's settings asset (assets/settings.json): each record is bound as an instance of
-// its own type, and the world's look (fog, sky, light) becomes the renderer's.
+// its own type, and the world's look (fog, sky, light) becomes the renderer's; the skins' settings
+// then override the fog and the sky.
 class SettingsInstaller {
 public:
     template <class V>
@@ -29,6 +31,7 @@ public:
         v("_zombieSettings", _zombieSettings);
         v("_renderSettings", _renderSettings);
         v("_settingsPresets", _settingsPresets);
+        v("_skinsSettings", _skinsSettings);
     }
 
     void InstallBindings(Platform::Container& container);
@@ -44,6 +47,7 @@ private:
     ZombieView::Settings _zombieSettings;
     Platform::RenderSettings::Values _renderSettings;
     Services::SettingsPresetService::Settings _settingsPresets;
+    Services::GameSkinsService::Settings _skinsSettings;
 };
 
 } // namespace Quorvane

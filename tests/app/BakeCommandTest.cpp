@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-// `quorvane bake` on authoring files written here, over a copy of the shipped templates and materials.
+// `quorvane bake` on authoring files written here, over a copy of the shipped templates, materials and tags.
 
 namespace {
 namespace fs = std::filesystem;
@@ -24,6 +24,7 @@ protected:
                  fs::copy_options::recursive);
         fs::copy(fs::path(QUORVANE_ASSETS_DIR) / "materials", assets / "materials",
                  fs::copy_options::recursive);
+        fs::copy(fs::path(QUORVANE_ASSETS_DIR) / "tags", assets / "tags", fs::copy_options::recursive);
         fs::create_directories(assets / "authoring");
         fs::create_directories(assets / "scenes");
     }

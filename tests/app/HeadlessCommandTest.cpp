@@ -19,7 +19,7 @@ public:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         // The shipped settings and templates, so that each case fails at its own fault.
         fs::create_directories(_root);
-        for (const char* shipped : {"physics.json", "settings.json", "templates", "materials"}) {
+        for (const char* shipped : {"physics.json", "settings.json", "templates", "materials", "tags"}) {
             fs::copy(fs::path(QUORVANE_ASSETS_DIR) / shipped, _root / shipped, fs::copy_options::recursive);
         }
         fs::create_directories(_root / "scenes");

@@ -111,6 +111,10 @@ bool Road(const Pixel& p) {
     const float lum = (p.r + p.g + p.b) / 3.0f;
     return std::abs(p.r - p.g) < 0.08f && std::abs(p.g - p.b) < 0.08f && lum > 0.2f && lum < 0.75f;
 }
+// The first skin's grass: yellow-green, lit or in fog.
+bool Grass(const Pixel& p) {
+    return p.g > p.b + 0.2f && p.r > 0.72f * p.g && p.r < 0.95f * p.g;
+}
 // The screens' own colours (their backdrops in the main scene).
 bool StartColour(const Pixel& p) {
     return Near(p, 0.98f, 0.73f, 0.20f);
@@ -172,7 +176,8 @@ TEST_P(WindowFrames, StartMidRunAndWinFramesShowTheirScreens) {
          }},
         {"midrun.png",
          [](const Image& image) {
-             EXPECT_GT(image.Share(Sky, 0.0f, 0.35f), 0.3f) << "sky above the horizon";
+             EXPECT_GT(image.Share(Sky, 0.0f, 0.35f), 0.02f) << "sky above the horizon";
+             EXPECT_GT(image.Share(Grass, 0.1f, 0.9f), 0.08f) << "ground beside the road";
              EXPECT_GT(image.Share(Road, 0.5f, 1.0f), 0.2f) << "road below the truck";
              EXPECT_LT(image.Share(StartColour) + image.Share(WinColour), 0.02f) << "no screen over the run";
              // By mid-run the first level's pickups have put boxes on the roof, just above the truck's
@@ -193,9 +198,10 @@ TEST_P(WindowFrames, StartMidRunAndWinFramesShowTheirScreens) {
     }
 }
 
-// Zombie skin: a clear green that neither the road, the sky nor the truck has.
+// Zombie skin: a clear green that neither the road, the sky nor the truck has, and bluer than the
+// first skin's yellow-green grass and darker-leaved trees.
 bool ZombieSkin(const Pixel& p) {
-    return p.g > p.r + 0.15f && p.g > p.b + 0.15f;
+    return p.g > p.r + 0.15f && p.g > p.b + 0.15f && p.r > 0.5f * p.g && p.r < 0.7f * p.g;
 }
 
 // The second level's standing zombies have joined the horde by mid-run and chase the truck on screen.

@@ -119,6 +119,8 @@ DrawLook DrawLook::Of(const Material* material, const Vector4& tint, const Mater
     static const ShaderGlobals::Id stripeWidthId = ShaderGlobals::PropertyToId("_StripeWidth");
     static const ShaderGlobals::Id dissolveId = ShaderGlobals::PropertyToId("_Dissolve");
     static const ShaderGlobals::Id offsetId = ShaderGlobals::PropertyToId("_Offset");
+    static const ShaderGlobals::Id laneWidthId = ShaderGlobals::PropertyToId("_LaneWidth");
+    static const ShaderGlobals::Id roadWidthId = ShaderGlobals::PropertyToId("_RoadWidth");
     DrawLook look;
     const auto read = [&](ShaderGlobals::Id id, Vector4& value) {
         if (material != nullptr) {
@@ -142,6 +144,17 @@ DrawLook DrawLook::Of(const Material* material, const Vector4& tint, const Mater
     read(dissolveId, scalar);
     look.dissolve = scalar.x;
     read(offsetId, look.offset);
+    if (look.shader == MaterialShader::Road) {
+        // The road draws no scrolling: its "_Offset" slots carry the lane and road widths.
+        Vector4 lane(DrawLook::LaneWidth);
+        Vector4 road(DrawLook::RoadWidth);
+        read(laneWidthId, lane);
+        read(roadWidthId, road);
+        look.offset = Vector4(lane.x, road.x, 0.0f, 0.0f);
+        if (material != nullptr && !material->HasProperty(stripeWidthId)) {
+            look.stripeWidth = DrawLook::MarkingWidth;
+        }
+    }
     if (block != nullptr) {
         block->TryGet(baseColorId, look.color);
         block->TryGet(stripeColorId, look.stripeColor);
@@ -200,7 +213,7 @@ void DrawList::Visit(GameObject& object) {
         if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) {
             hasMeshRenderer = true;
             if (mesh->Enabled()) {
-                AddRenderer(*mesh, object.GetTransform().LocalToWorldMatrix());
+                AddRenderer(object, *mesh, object.GetTransform().LocalToWorldMatrix());
             }
         } else if (auto* line = dynamic_cast<LineRenderer*>(&component)) {
             if (line->Enabled()) {
@@ -230,10 +243,23 @@ void DrawList::Visit(GameObject& object) {
     }
 }
 
-void DrawList::AddRenderer(const MeshRenderer& renderer, const Matrix4x4& model) {
+void DrawList::AddRenderer(const GameObject& object, const MeshRenderer& renderer, const Matrix4x4& model) {
+    const MeshCollider* collider = nullptr;
+    if (renderer.Mesh() == PrimitiveType::Collider) {
+        collider = object.GetComponent<MeshCollider>();
+        if (collider == nullptr || collider->Triangles().size() < 3 || collider->Vertices().empty()) {
+            return; // nothing to show (yet)
+        }
+    }
+    const auto add = [&](const DrawLook& look) {
+        DrawItem& item = AddPrimitive(collider != nullptr ? PrimitiveType::Box : renderer.Mesh(), model);
+        if (collider != nullptr) {
+            SetTriangles(item, *collider);
+        }
+        item.look = look;
+    };
     if (renderer.MaterialCount() == 0) {
-        AddPrimitive(renderer.Mesh(), model).look =
-            DrawLook::Of(nullptr, renderer.Color(), renderer.PropertyBlock(0));
+        add(DrawLook::Of(nullptr, renderer.Color(), renderer.PropertyBlock(0)));
         return;
     }
     for (int i = 0; i < renderer.MaterialCount(); ++i) {
@@ -241,9 +267,21 @@ void DrawList::AddRenderer(const MeshRenderer& renderer, const Matrix4x4& model)
         if (material == nullptr || material->Shader() == MaterialShader::Skybox) {
             continue;
         }
-        AddPrimitive(renderer.Mesh(), model).look =
-            DrawLook::Of(material, renderer.Color(), renderer.PropertyBlock(i));
+        add(DrawLook::Of(material, renderer.Color(), renderer.PropertyBlock(i)));
     }
+}
+
+void DrawList::SetTriangles(DrawItem& item, const MeshCollider& mesh) {
+    item.vertices = mesh.Vertices();
+    item.triangles = mesh.Triangles();
+    item.meshKey = TriangleMeshKey::Of(item.vertices, item.triangles);
+    Vector3 low = item.vertices.front();
+    Vector3 high = low;
+    for (const Vector3& vertex : item.vertices) {
+        low = glm::min(low, vertex);
+        high = glm::max(high, vertex);
+    }
+    WorldBounds(item.model, 0.5f * (low + high), 0.5f * (high - low), item);
 }
 
 DrawItem& DrawList::AddPrimitive(PrimitiveType mesh, const Matrix4x4& model) {
@@ -345,17 +383,7 @@ void DrawList::AddCollider(const GameObject& object, const Collider& collider) {
             return; // nothing to show yet
         }
         Add(PrimitiveType::Box, transform.LocalToWorldMatrix(), style.color, &style);
-        DrawItem& item = _items.back();
-        item.vertices = mesh->Vertices();
-        item.triangles = mesh->Triangles();
-        item.meshKey = TriangleMeshKey::Of(item.vertices, item.triangles);
-        Vector3 low = item.vertices.front();
-        Vector3 high = low;
-        for (const Vector3& vertex : item.vertices) {
-            low = glm::min(low, vertex);
-            high = glm::max(high, vertex);
-        }
-        WorldBounds(item.model, 0.5f * (low + high), 0.5f * (high - low), item);
+        SetTriangles(_items.back(), *mesh);
     }
 }
 

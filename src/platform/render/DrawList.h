@@ -17,6 +17,7 @@ class Camera;
 class Collider;
 class GameObject;
 class LineRenderer;
+class MeshCollider;
 class ParticleSystem;
 class SceneManager;
 class ViewVolume;
@@ -29,7 +30,12 @@ struct DrawLook {
     Vector4 stripeColor{1.0f}; // "_StripeColor"
     float stripeWidth = 0.0f;  // "_StripeWidth"; 0 no stripes
     float dissolve = 0.0f;     // "_Dissolve"
-    Vector4 offset{0.0f};      // "_Offset"
+    Vector4 offset{0.0f};      // "_Offset"; the Road shader: ("_LaneWidth", "_RoadWidth")
+
+    // The Road shader's defaults: three 3 m lanes on an 8 m road, markings 15 cm wide.
+    static constexpr float LaneWidth = 3.0f;
+    static constexpr float RoadWidth = 8.0f;
+    static constexpr float MarkingWidth = 0.15f;
 
     bool Transparent() const { return queue >= Material::TransparentQueue; }
     // The look of a material (null: the default lit white) tinted by `tint`, then the block's values.
@@ -114,7 +120,9 @@ public:
 
 private:
     void Visit(GameObject& object);
-    void AddRenderer(const MeshRenderer& renderer, const Matrix4x4& model);
+    void AddRenderer(const GameObject& object, const MeshRenderer& renderer, const Matrix4x4& model);
+    // Makes the item draw the collider's triangles, with a world box around them.
+    static void SetTriangles(DrawItem& item, const MeshCollider& mesh);
     void AddCollider(const GameObject& object, const Collider& collider);
     void Add(PrimitiveType mesh, const Matrix4x4& model, const Vector4& color,
              const LayerStyle* style = nullptr);

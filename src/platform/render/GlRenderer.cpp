@@ -63,7 +63,7 @@ void main() {
 }
 )";
 
-// Shader kinds as in MaterialShader: 0 lit, 1 unlit, 2 transparent, 3 dissolve, 4 scrolling.
+// Shader kinds as in MaterialShader: 0 lit, 1 unlit, 2 transparent, 3 dissolve, 4 scrolling, 6 road.
 constexpr const char* WorldFragmentShader = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vSurface;
@@ -102,10 +102,27 @@ void main() {
     float stripeWidth = vLook.x;
     if (uShader == 3 && Noise(vSurface) < vLook.y) discard;
     vec4 base = vBaseColor * vColor;
-    if (stripeWidth > 0.0) {
+    if (stripeWidth > 0.0 && uShader != 6) {
         float along = uStripeAlongUv != 0 ? vUv.x : vSurface.x + vSurface.z;
         if (mod(floor(along / stripeWidth + vLook.z * 2.0), 2.0) >= 1.0) {
             base = vec4(vStripeColor.rgb, base.a);
+        }
+    }
+    if (uShader == 6) {
+        // Unbent world x: the road's centre line is x = 0 whatever the bend shows.
+        float x = abs(vSurface.x);
+        float lane = vLook.z;
+        float edge = 0.5 * vLook.w;
+        vec3 paint = vStripeColor.rgb;
+        if (x > edge) {
+            bool kerb = x < edge + 0.4;
+            bool block = mod(floor(vSurface.z * 0.5), 2.0) >= 1.0;
+            base.rgb = kerb ? (block ? paint : base.rgb * 0.35) : base.rgb * 0.8 + 0.06;
+        } else if (x > edge - 0.2 - stripeWidth && x < edge - 0.2) {
+            base.rgb = paint;
+        } else if (x < edge - 0.5 && abs(mod(x, lane) - 0.5 * lane) < 0.5 * stripeWidth &&
+                   mod(vSurface.z, 6.0) < 3.0) {
+            base.rgb = paint;
         }
     }
     if (uParticle != 0) {
@@ -114,7 +131,7 @@ void main() {
     }
     vec3 toEye = uCameraPosition - vWorld;
     vec3 color = base.rgb;
-    if (uShader == 0 || uShader == 3 || uShader == 4) {
+    if (uShader == 0 || uShader == 3 || uShader == 4 || uShader == 6) {
         vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
         if (dot(normal, toEye) < 0.0) normal = -normal;
         float diffuse = max(dot(normal, -uLightDirection), 0.0);

@@ -18,14 +18,18 @@ namespace Platform {
 // (0 whole, 1 gone). Scrolling: lit diagonal stripes of "_BaseColor" and "_StripeColor",
 // "_StripeWidth" wide, shifted along by "_Offset".x (lines: along their length). Skybox: the sky
 // behind the world, "_TopColor" overhead, "_HorizonColor" at the horizon, "_BottomColor" below,
-// and a sun disc of "_SunColor" and angular radius "_SunSize" (degrees) against the light.
-enum class MaterialShader { Lit, Unlit, Transparent, Dissolve, Scrolling, Skybox };
+// and a sun disc of "_SunColor" and angular radius "_SunSize" (degrees) against the light. Road:
+// lit asphalt of "_BaseColor" on a road centred on world x = 0, "_RoadWidth" wide with lanes
+// "_LaneWidth" wide: markings of "_StripeColor", "_StripeWidth" wide (solid edge lines, dashed
+// lines between lanes), and beyond the edges a kerb of paint and dark blocks, then a paler shoulder.
+enum class MaterialShader { Lit, Unlit, Transparent, Dissolve, Scrolling, Skybox, Road };
 
 template <>
 struct EnumInfo<MaterialShader> {
     static constexpr std::array entries{EnumEntry{0, "Lit"},         EnumEntry{1, "Unlit"},
                                         EnumEntry{2, "Transparent"}, EnumEntry{3, "Dissolve"},
-                                        EnumEntry{4, "Scrolling"},   EnumEntry{5, "Skybox"}};
+                                        EnumEntry{4, "Scrolling"},   EnumEntry{5, "Skybox"},
+                                        EnumEntry{6, "Road"}};
 };
 
 // A shader kind and its named properties (the store grows only when a new name is set; Version

@@ -17,13 +17,16 @@
 namespace Platform {
 
 // The built-in meshes, each centred on its object: a unit cube, a cylinder and a capsule of
-// radius 0.5 and height 2 along y, a sphere of radius 0.5 and a 10 x 10 plane facing +y.
-enum class PrimitiveType { Box, Cylinder, Sphere, Plane, Capsule };
+// radius 0.5 and height 2 along y, a sphere of radius 0.5 and a 10 x 10 plane facing +y. Collider
+// is no built-in mesh: the renderer draws the triangles of the MeshCollider on its own object (a
+// road surface wears a material instead of its layer's stand-in colour).
+enum class PrimitiveType { Box, Cylinder, Sphere, Plane, Capsule, Collider };
 
 template <>
 struct EnumInfo<PrimitiveType> {
-    static constexpr std::array entries{EnumEntry{0, "Box"}, EnumEntry{1, "Cylinder"}, EnumEntry{2, "Sphere"},
-                                        EnumEntry{3, "Plane"}, EnumEntry{4, "Capsule"}};
+    static constexpr std::array entries{EnumEntry{0, "Box"},     EnumEntry{1, "Cylinder"},
+                                        EnumEntry{2, "Sphere"},  EnumEntry{3, "Plane"},
+                                        EnumEntry{4, "Capsule"}, EnumEntry{5, "Collider"}};
 };
 
 // Draws one primitive mesh at its object's pose, once per material slot (`_materials`; no slots:

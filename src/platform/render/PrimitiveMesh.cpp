@@ -91,6 +91,7 @@ int PrimitiveMesh::Divisions(PrimitiveType type, int detail) {
         return CylinderDivisions[level];
     case PrimitiveType::Sphere:
     case PrimitiveType::Capsule:
+    case PrimitiveType::Collider:
         break;
     }
     return 0;
@@ -100,6 +101,7 @@ Vector3 PrimitiveMesh::Extent(PrimitiveType type) {
     switch (type) {
     case PrimitiveType::Box:
     case PrimitiveType::Sphere:
+    case PrimitiveType::Collider:
         break;
     case PrimitiveType::Plane:
         return Vector3(5.0f, 0.0f, 5.0f);
@@ -151,6 +153,8 @@ PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type, int detail) {
         AddRevolution(mesh, profile);
         break;
     }
+    case PrimitiveType::Collider:
+        break; // the collider's own triangles
     }
     return mesh;
 }

@@ -19,6 +19,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
+#include "skins/BlobShadow.h"
 #include "truck/BoostView.h"
 #include "truck/CarView.h"
 #include "truck/CenterOfMass.h"
@@ -91,6 +92,7 @@ protected:
         registry.Register<Platform::LineRenderer>("LineRenderer");
         registry.Register<StressInducer>("StressInducer");
         registry.Register<Quorvane::DestroyOnParticleFinish>("DestroyOnParticleFinish");
+        registry.Register<Quorvane::BlobShadow>("BlobShadow");
         Quorvane::RegisterFinishComponents(registry);
         for (const char* file : {"templates/PizzaBox.json", "templates/effects/SkidMark.json",
                                  "templates/effects/Sparks.json", "templates/effects/CrashSmoke.json"}) {

@@ -149,6 +149,49 @@ TEST_F(DrawListTest, MeshCollidersStandInWithTheirOwnTrianglesUnlessTriggersOrEm
     EXPECT_EQ(Collect().Items()[0].meshKey, key) << "an untouched mesh keeps its key";
 }
 
+// A road surface wears a material: a renderer with the Collider mesh draws its object's mesh
+// collider's triangles once per slot with the slot's look; without a collider (or with an empty
+// one) it draws nothing, and the stand-in stays away either way.
+TEST_F(DrawListTest, ColliderMeshRenderersDrawTheirCollidersTrianglesInTheirMaterial) {
+    const Vector3 quad[] = {
+        {-5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 40.0f}, {-5.0f, 0.0f, 40.0f}};
+    const int triangles[] = {0, 1, 2, 0, 2, 3};
+    Platform::Material road(Platform::MaterialShader::Road, "Road");
+    road.SetVector("_BaseColor", Vector4(0.4f, 0.4f, 0.45f, 1.0f));
+    road.SetVector("_RoadWidth", Vector4(7.0f));
+    Platform::Material* slots[] = {&road, &road};
+    const auto surface = [&](const char* name, bool withMesh) -> Platform::GameObject& {
+        Platform::GameObject& object = Platform::GameObject::Create(name);
+        object.GetTransform().SetPosition(Vector3(0.0f, 1.0f, 100.0f));
+        if (withMesh) {
+            object.AddComponent<Platform::MeshCollider>().SetMesh(quad, triangles);
+        }
+        auto& renderer = object.AddComponent<Platform::MeshRenderer>();
+        renderer.SetMesh(Platform::PrimitiveType::Collider);
+        renderer.SetSharedMaterials(slots);
+        return object;
+    };
+    const Platform::GameObject& drawn = surface("Surface", true);
+    surface("NoCollider", false);
+    Platform::GameObject& empty = surface("Empty", false);
+    empty.AddComponent<Platform::MeshCollider>();
+
+    const auto items = Collect().Items();
+    ASSERT_EQ(items.size(), 2u) << "one item per slot of the surface with a collider";
+    for (const Platform::DrawItem& item : items) {
+        EXPECT_EQ(item.triangles.data(), drawn.GetComponent<Platform::MeshCollider>()->Triangles().data());
+        EXPECT_EQ(item.look.shader, Platform::MaterialShader::Road);
+        EXPECT_EQ(item.look.color, Vector4(0.4f, 0.4f, 0.45f, 1.0f));
+        // The road's look carries its lane and road widths and a marking width of its own.
+        EXPECT_EQ(item.look.offset, Vector4(Platform::DrawLook::LaneWidth, 7.0f, 0.0f, 0.0f));
+        EXPECT_EQ(item.look.stripeWidth, Platform::DrawLook::MarkingWidth);
+        // The world box is the collider's, placed by the object.
+        EXPECT_NEAR(item.centre.z, 120.0f, 1e-4f);
+        EXPECT_NEAR(item.extent.x, 5.0f, 1e-4f);
+        EXPECT_NEAR(item.extent.z, 20.0f, 1e-4f);
+    }
+}
+
 TEST(TriangleMeshKeyTest, ChangesWithTheArraysOrTheirContents) {
     const std::vector<Vector3> vertices = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 1.0f}};
     const std::vector<int> triangles = {0, 1, 2};
