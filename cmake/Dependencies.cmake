@@ -19,6 +19,7 @@ macro(quorvane_require_pkgconfig prefix module debian)
 endmacro()
 
 quorvane_require_package(SDL2 libsdl2-dev)
+quorvane_require_package(SDL2_mixer libsdl2-mixer-dev)
 quorvane_require_package(glm libglm-dev)
 quorvane_require_package(nlohmann_json nlohmann-json3-dev 3.11)
 quorvane_require_package(CLI11 libcli11-dev)

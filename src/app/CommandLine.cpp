@@ -126,8 +126,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         ->check(WindowSize);
     std::vector<std::string> pressed;
     app.add_option("--press", pressed,
-                   "Window: press a key at a frame, as a person would, e.g. --press F1@1 opens the debug "
-                   "screen (repeatable)")
+                   "Press a key at a frame, as a person would, e.g. --press F1@1 opens the debug "
+                   "screen, --headless --press M@60 mutes (repeatable)")
         ->check(KeyAtFrame);
     app.add_option("--assets", assetsDir, "Folder of the game's assets (default: the build's)")
         ->check(NotEmpty);
@@ -160,6 +160,9 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
                    "Play a recording back, headless or in the window: the same run, run lines and state hash "
                    "(its seed, level and progress come from the recording)")
         ->check(NotEmpty);
+    app.add_flag("--audio", audio,
+                 "Headless: play sound through the audio device that SDL_AUDIODRIVER names (disk writes it "
+                 "to SDL_DISKAUDIOFILE); the run then keeps the device's pace");
     CLI::App* bakeCommand = app.add_subcommand(
         "bake",
         "Assemble level scenes from authoring files (authoring/LevelN.json), or re-bake a scene's road path");
@@ -203,6 +206,18 @@ std::string CommandLine::ResolveAssetsDir() const {
         return fromEnvironment;
     }
     return QUORVANE_ASSETS_DIR;
+}
+
+void CommandLine::PressKeys(int frame, bool down) const {
+    for (const KeyPress& press : presses) {
+        if (press.frame == frame) {
+            if (down) {
+                Platform::Keyboard::KeyDown(press.key);
+            } else {
+                Platform::Keyboard::KeyUp(press.key);
+            }
+        }
+    }
 }
 
 } // namespace Quorvane

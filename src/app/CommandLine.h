@@ -22,12 +22,15 @@ struct CommandLine {
     std::string captureDir;
     // window: open at this size in points instead of the remembered or fitted one ("720x1280")
     std::optional<std::pair<int, int>> windowSize;
-    // window: keys pressed at frames ("F1@1": F1 goes down at frame 1 and up after it), for captures
+    // window and headless: keys pressed at frames ("F1@1": F1 goes down at frame 1 and up after it), for
+    // captures
     struct KeyPress {
         Platform::Keyboard::Key key;
         int frame;
     };
     std::vector<KeyPress> presses;
+    // Puts the keys pressed at `frame` down (before its step) or up again (after it).
+    void PressKeys(int frame, bool down) const;
     std::string assetsDir; // empty: the build's assets folder or QUORVANE_ASSETS_DIR
     std::string dataDir;   // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;
@@ -37,6 +40,7 @@ struct CommandLine {
     int levels = 0;           // headless autoplay: stop after this many finished runs
     std::string record;       // write the session's input here (a recording)
     std::string replay;       // play this recording back instead of reading the player's input
+    bool audio = false;       // headless: play sound through the audio device (the window always does)
     bool bake = false;
     std::vector<std::string> bakeFiles; // `bake FILE...`: level scene files under the assets folder
     bool levelsReport = false;          // `levels-report`: play every level with the automatic players

@@ -19,6 +19,7 @@
 #include "platform/ui/UiComponents.h"
 #include "road/RoadComponents.h"
 #include "skins/SkinsComponents.h"
+#include "sound/SoundComponents.h"
 #include "truck/TruckComponents.h"
 #include "util/DestroyOnParticleFinish.h"
 #include "util/DisableIfReleaseBuild.h"
@@ -57,6 +58,7 @@ void ComponentTable::RegisterAll(Platform::ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
     RegisterCameraComponents(registry);
     RegisterSkinsComponents(registry);
+    RegisterSoundComponents(registry);
     registry.Register<MainSceneLauncher>("MainSceneLauncher");
 }
 

@@ -3,6 +3,8 @@
 #include "app/ComponentTable.h"
 #include "core/GameContext.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsSettings.h"
@@ -29,6 +31,12 @@ GameHost::~GameHost() {
     _engine.RemoveModule(_uiNavigation);
     _engine.RemoveModule(_uiInput);
     Platform::Haptics::SetBackend(nullptr);
+    // The voices read clips the asset database owns.
+    _mixer.StopAll();
+    Platform::Audio::Install(nullptr, nullptr);
+    if (_audio) {
+        _engine.RemoveModule(*_audio);
+    }
 }
 
 bool GameHost::Start(std::string& error) {
@@ -58,6 +66,7 @@ bool GameHost::Start(std::string& error) {
     _engine.AddModule(_uiNavigation);
 
     _assets = std::make_unique<Platform::AssetDatabase>(_options.ResolveAssetsDir());
+    StartAudio();
     const std::optional<Platform::PhysicsSettings> physics =
         Platform::PhysicsSettings::Load(*_assets, "physics.json", error);
     if (!physics) {
@@ -84,6 +93,21 @@ bool GameHost::Start(std::string& error) {
         return false;
     }
     return true;
+}
+
+void GameHost::StartAudio() {
+    if (!_options.headless || _options.audio) {
+        std::string problem;
+        const auto pacing = _options.headless ? SdlAudioOutput::Pacing::Paced : SdlAudioOutput::Pacing::Live;
+        _audioOutput = SdlAudioOutput::Open(pacing, problem);
+        if (_audioOutput == nullptr) {
+            // A game without sound still plays.
+            Platform::Log::Warning(problem);
+        }
+    }
+    Platform::Audio::Install(&_mixer, _assets.get());
+    _audio.emplace(_mixer, _audioOutput.get());
+    _engine.AddModule(*_audio);
 }
 
 } // namespace Quorvane

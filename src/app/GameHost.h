@@ -1,7 +1,10 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/SdlAudioOutput.h"
 #include "platform/assets/AssetDatabase.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -19,8 +22,9 @@ namespace Quorvane {
 
 class GameContext;
 
-// Everything a running game stands on: the engine, physics, the publishing SDK, haptics, the
-// assets and the main scene's container. Headless and windowed play share it.
+// Everything a running game stands on: the engine, physics, the publishing SDK, haptics, sound,
+// the assets and the main scene's container. Headless and windowed play share it. Sound reaches a
+// device in the window and in headless runs with --audio; otherwise the mixer only keeps time.
 class GameHost {
 public:
     // Headless hosts run on a manual clock advanced by the frame time; the window uses real time.
@@ -45,13 +49,19 @@ public:
     Platform::AssetDatabase& Assets() { return *_assets; }
     // The assets folder the game reads (once Start has opened it).
     const std::filesystem::path& AssetsRoot() const { return _assets->Root(); }
+    Platform::AudioMixer& Mixer() { return _mixer; }
 
 private:
+    void StartAudio();
+
     const CommandLine& _options;
     Platform::Engine _engine;
     std::optional<Platform::PhysicsWorld> _physics;
     std::unique_ptr<Platform::DesktopSdk> _sdk;
     Platform::DesktopHaptics _haptics;
+    Platform::AudioMixer _mixer;
+    std::unique_ptr<SdlAudioOutput> _audioOutput;
+    std::optional<Platform::AudioModule> _audio;
     Platform::UiInput _uiInput;
     Platform::UiNavigation _uiNavigation;
     std::unique_ptr<Platform::AssetDatabase> _assets;

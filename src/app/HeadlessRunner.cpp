@@ -56,6 +56,9 @@ int HeadlessRunner::Run() {
         std::fprintf(stderr, "quorvane: %s\n", error.c_str());
         return 1;
     }
+    if (!_options.presses.empty()) {
+        Platform::Keyboard::SetPresent(true);
+    }
     // A recording or a replay reports its runs even when nobody plays automatically.
     std::optional<AutoPlayer> player;
     if (_options.autoplay) {
@@ -80,7 +83,10 @@ int HeadlessRunner::Run() {
         } else {
             clock.Advance(_options.frameTime);
         }
+        // --press: down for this frame, up after it.
+        _options.PressKeys(frame, true);
         host.Step();
+        _options.PressKeys(frame, false);
         recorder.EndFrame(traced.Last());
         Platform::Keyboard::NewFrame();
         Platform::Gamepad::NewFrame();

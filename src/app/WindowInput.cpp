@@ -29,6 +29,8 @@ std::optional<Platform::Keyboard::Key> KeyOf(SDL_Keycode key) {
         return Platform::Keyboard::Key::Up;
     case SDLK_DOWN:
         return Platform::Keyboard::Key::Down;
+    case SDLK_m:
+        return Platform::Keyboard::Key::M;
     case SDLK_a:
         return Platform::Keyboard::Key::A;
     case SDLK_d:

@@ -232,17 +232,9 @@ WindowRunner::FrameEnd WindowRunner::Frame() {
         _manualClock.Advance(_options.frameTime);
     }
     // --press: down for this frame, up after it.
-    for (const CommandLine::KeyPress& press : _options.presses) {
-        if (press.frame == _frame) {
-            Platform::Keyboard::KeyDown(press.key);
-        }
-    }
+    _options.PressKeys(_frame, true);
     _host->Step(); // draws the world at the end of the frame
-    for (const CommandLine::KeyPress& press : _options.presses) {
-        if (press.frame == _frame) {
-            Platform::Keyboard::KeyUp(press.key);
-        }
-    }
+    _options.PressKeys(_frame, false);
     ++_frame;
     _recorder.EndFrame(_tracedClock->Last());
     Platform::Gamepad::NewFrame();

@@ -23,6 +23,8 @@
 #include "road/RoadPathService.h"
 #include "road/RoadService.h"
 #include "skins/GameSkinsService.h"
+#include "sound/SoundService.h"
+#include "sound/SoundSettingsService.h"
 #include "truck/DriftService.h"
 #include "truck/DriftView.h"
 #include "truck/TruckService.h"
@@ -50,6 +52,7 @@ constexpr void (*SingleServices[])(Container&) = {
     &Single<GameViewModel>,          &Single<Services::UserDataService>, &Single<Services::StatService>,
     &Single<Services::TimerService>, &Single<Services::RoadService>,     &Single<Services::TruckService>,
     &Single<Services::DriftService>, &Single<Services::PizzaService>,
+    &Single<Services::SoundSettingsService>,
 };
 
 // Service components of the main scene: bound by their concrete class to that very instance.
@@ -67,7 +70,7 @@ constexpr bool (*SceneInstances[])(Container&, Component&) = {
     &InstanceIfMatches<Services::CameraService>,         &InstanceIfMatches<GameView>,
     &InstanceIfMatches<Services::PopupService>,          &InstanceIfMatches<Services::SpatialService>,
     &InstanceIfMatches<Services::SettingsPresetService>,
-    &InstanceIfMatches<Services::GameSkinsService>,
+    &InstanceIfMatches<Services::GameSkinsService>,      &InstanceIfMatches<Services::SoundService>,
 };
 
 // Commands: a fresh command for every Create; their parameters go to Execute.

@@ -12,6 +12,7 @@ Audio::State& Audio::Current() {
 }
 
 void Audio::Install(AudioMixer* mixer, AssetDatabase* clips) {
+    AudioClip::RegisterAssetKind();
     State& state = Current();
     state.mixer = mixer;
     state.clips = clips;

@@ -36,9 +36,4 @@ void AudioClip::RegisterAssetKind() {
         });
 }
 
-namespace {
-// Linked wherever clips are used, so every program that plays one can load one.
-[[maybe_unused]] const bool AudioClipKindRegistered = (AudioClip::RegisterAssetKind(), true);
-} // namespace
-
 } // namespace Platform

@@ -20,7 +20,7 @@ public:
     // From a WAV file's bytes; null with `error` naming `file` and the problem.
     static std::unique_ptr<AudioClip> FromWav(std::string_view bytes, std::string_view file,
                                               std::string& error);
-    // Lets the asset database load clips from .wav files; done once at start-up.
+    // Lets the asset database load clips from .wav files; Audio::Install does it.
     static void RegisterAssetKind();
 
     const std::string& Name() const override { return _name; }

@@ -12,8 +12,8 @@ namespace Platform {
 class Keyboard {
 public:
     // Steering: Left/Right and A/D; braking: Space, S and Down; menus: Enter, Tab and the arrows;
-    // Escape and P pause, F1 and the backquote open the debug screen.
-    enum class Key { Space, F12, Left, Right, Up, Down, A, D, S, W, Enter, Tab, Escape, P, F1, Backquote, Count };
+    // Escape and P pause, F1 and the backquote open the debug screen, M mutes.
+    enum class Key { Space, F12, Left, Right, Up, Down, A, D, S, W, Enter, Tab, Escape, P, F1, Backquote, M, Count };
 
     static bool IsPresent() { return _present; }
     static void SetPresent(bool present);
@@ -42,5 +42,5 @@ private:
 
 template <>
 struct Platform::EnumInfo<Platform::Keyboard::Key> {
-    static constexpr std::array entries{EnumEntry{0, "Space"}, EnumEntry{1, "F12"}, EnumEntry{2, "Left"}, EnumEntry{3, "Right"}, EnumEntry{4, "Up"}, EnumEntry{5, "Down"}, EnumEntry{6, "A"}, EnumEntry{7, "D"}, EnumEntry{8, "S"}, EnumEntry{9, "W"}, EnumEntry{10, "Enter"}, EnumEntry{11, "Tab"}, EnumEntry{12, "Escape"}, EnumEntry{13, "P"}, EnumEntry{14, "F1"}, EnumEntry{15, "Backquote"}};
+    static constexpr std::array entries{EnumEntry{0, "Space"}, EnumEntry{1, "F12"}, EnumEntry{2, "Left"}, EnumEntry{3, "Right"}, EnumEntry{4, "Up"}, EnumEntry{5, "Down"}, EnumEntry{6, "A"}, EnumEntry{7, "D"}, EnumEntry{8, "S"}, EnumEntry{9, "W"}, EnumEntry{10, "Enter"}, EnumEntry{11, "Tab"}, EnumEntry{12, "Escape"}, EnumEntry{13, "P"}, EnumEntry{14, "F1"}, EnumEntry{15, "Backquote"}, EnumEntry{16, "M"}};
 };
