@@ -20,6 +20,7 @@
 #include "platform/sdk/CameraShake.h"
 #include "platform/sdk/HapticSource.h"
 #include "skins/BlobShadow.h"
+#include "sound/SoundComponents.h"
 #include "truck/BoostView.h"
 #include "truck/CarView.h"
 #include "truck/CenterOfMass.h"
@@ -94,6 +95,8 @@ protected:
         registry.Register<Quorvane::DestroyOnParticleFinish>("DestroyOnParticleFinish");
         registry.Register<Quorvane::BlobShadow>("BlobShadow");
         Quorvane::RegisterFinishComponents(registry);
+        // Its sounds (silent here: no mixer is installed).
+        Quorvane::RegisterSoundComponents(registry);
         for (const char* file : {"templates/PizzaBox.json", "templates/effects/SkidMark.json",
                                  "templates/effects/Sparks.json", "templates/effects/CrashSmoke.json"}) {
             std::filesystem::create_directories(folder.File(file).parent_path());
