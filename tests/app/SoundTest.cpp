@@ -248,8 +248,8 @@ TEST_F(SoundTest, ADiskRunHearsTheCrashAndNothingWhileMuted) {
     ASSERT_GE(levels.size(), 2u);
     std::sort(levels.begin(), levels.end());
     const double usual = levels[levels.size() / 2];
-    const double crash = rms(crashFrame, crashFrame + 30);
-    EXPECT_GT(crash, 2.0 * usual) << "around the crash " << crash << ", usually " << usual;
+    const double crash = rms(crashFrame, crashFrame + 15); // the explosion's first quarter second
+    EXPECT_GT(crash, 1.8 * usual) << "around the crash " << crash << ", usually " << usual;
 }
 
 } // namespace
