@@ -16,8 +16,10 @@ namespace {
 constexpr int DeviceFrames = 512;
 constexpr std::size_t LiveRingFrames = 4096;
 constexpr std::size_t PacedRingFrames = 16384;
-// How long closing waits for paced sound to play out.
+// How long closing waits for paced sound to play out, and how long a paced device waits for the
+// game's next sound before it plays silence (a game that stopped stepping).
 constexpr Uint32 DrainLimitMs = 3000;
+constexpr Uint32 StarveLimitMs = 10000;
 } // namespace
 
 SdlAudioOutput::SdlAudioOutput(Pacing pacing)
@@ -43,6 +45,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(Pacing pacing, std::string&
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+    _closing.store(true, std::memory_order_release);
     if (_pacing == Pacing::Paced) {
         const Uint32 start = SDL_GetTicks();
         while (Queued() > 0 && SDL_GetTicks() - start < DrainLimitMs) {
@@ -83,6 +86,13 @@ void SdlAudioOutput::Fill(void* self, std::uint8_t* stream, int length) {
     auto& output = *static_cast<SdlAudioOutput*>(self);
     const std::size_t wanted = static_cast<std::size_t>(length) / sizeof(std::int16_t);
     std::size_t read = output._read.load(std::memory_order_relaxed);
+    if (output._pacing == Pacing::Paced) {
+        const Uint32 start = SDL_GetTicks();
+        while (output._write.load(std::memory_order_acquire) - read < wanted &&
+               !output._closing.load(std::memory_order_acquire) && SDL_GetTicks() - start < StarveLimitMs) {
+            SDL_Delay(1);
+        }
+    }
     const std::size_t available = output._write.load(std::memory_order_acquire) - read;
     const std::size_t count = std::min(wanted, available);
     auto* samples = reinterpret_cast<std::int16_t*>(stream);

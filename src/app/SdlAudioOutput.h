@@ -15,8 +15,10 @@ namespace Quorvane {
 // on the main thread into a ring that the device's thread drains; nothing else is shared.
 //
 // Live play (the window) never waits: a ring that is full drops the newest sound, an empty one
-// plays silence. Paced play (headless with audio) waits for room instead, so the game runs at the
-// device's speed and every sample it makes reaches the device; closing waits until it has played.
+// plays silence. Paced play (headless with audio) waits on both sides instead: the game for room,
+// so it runs at the device's speed, and the device for the game's sound (up to a limit), so a game
+// that falls behind on a busy machine leaves no gap: the device's stream is exactly the game's
+// sound, sample for sample. Closing waits until it has played.
 class SdlAudioOutput final : public Platform::IAudioOutput {
 public:
     enum class Pacing { Live, Paced };
@@ -38,6 +40,7 @@ private:
     std::vector<std::int16_t> _ring;    // interleaved stereo samples
     std::atomic<std::size_t> _read{0};  // samples taken, ever (the device's thread writes it)
     std::atomic<std::size_t> _write{0}; // samples given, ever (the main thread writes it)
+    std::atomic<bool> _closing{false};
 };
 
 } // namespace Quorvane

@@ -217,11 +217,8 @@ TEST_F(SoundTest, ADiskRunHearsTheCrashAndNothingWhileMuted) {
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
 
-    // Sound starts with the first frame; before it the device played silence.
-    std::size_t first = 0;
-    while (first < samples.size() && samples[first] == 0) {
-        ++first;
-    }
+    // A paced device waits for the game: its stream is the game's sound from frame 0, without gaps.
+    constexpr std::size_t first = 0;
     const double perFrame = Platform::AudioMixer::SampleRate * options.frameTime;
     const auto at = [&](double frame) { return first + 2 * static_cast<std::size_t>(frame * perFrame); };
     const auto rms = [&](double fromFrame, double toFrame) {
