@@ -17,8 +17,9 @@ namespace Quorvane {
 // Live play (the window) never waits: a ring that is full drops the newest sound, an empty one
 // plays silence. Paced play (headless with audio) waits on both sides instead: the game for room,
 // so it runs at the device's speed, and the device for the game's sound (up to a limit), so a game
-// that falls behind on a busy machine leaves no gap: the device's stream is exactly the game's
-// sound, sample for sample. Closing waits until it has played.
+// that falls behind on a busy machine leaves no gap: after the device buffers SDL_mixer plays before
+// this output is hooked in, the device's stream is the game's sound, sample for sample. Closing
+// waits until it has played.
 class SdlAudioOutput final : public Platform::IAudioOutput {
 public:
     enum class Pacing { Live, Paced };

@@ -217,8 +217,15 @@ TEST_F(SoundTest, ADiskRunHearsTheCrashAndNothingWhileMuted) {
     std::vector<std::int16_t> samples(bytes.size() / 2);
     std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
 
-    // A paced device waits for the game: its stream is the game's sound from frame 0, without gaps.
-    constexpr std::size_t first = 0;
+    // A paced device waits for the game, so its stream is the game's sound without gaps, after the
+    // whole device buffers of silence SDL_mixer may play before the output is hooked in. The game's
+    // own first samples (the music fading in) are zero for less than one buffer.
+    constexpr std::size_t BufferSamples = 2 * 512;
+    std::size_t first = 0;
+    while (first < samples.size() && samples[first] == 0) {
+        ++first;
+    }
+    first -= first % BufferSamples;
     const double perFrame = Platform::AudioMixer::SampleRate * options.frameTime;
     const auto at = [&](double frame) { return first + 2 * static_cast<std::size_t>(frame * perFrame); };
     const auto rms = [&](double fromFrame, double toFrame) {
