@@ -143,5 +143,5 @@ void BM_LevelLoad(benchmark::State& state) {
     state.counters["road_m"] = roadLength;
     state.counters["objects"] = static_cast<double>(objects);
 }
-BENCHMARK(BM_LevelLoad)->ArgName("level")->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelLoad)->ArgName("level")->DenseRange(1, 30)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
