@@ -1,8 +1,13 @@
 #include "platform/physics/RayHitCallback.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/BodyRecord.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ColliderRecord.h"
 #include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
 
 namespace Platform {
 
@@ -31,17 +36,27 @@ bool RayHitCallback::needsCollision(btBroadphaseProxy* proxy) const {
     if (object == _ignore) {
         return false;
     }
-    if (PhysicsWorld::BodyOf(object) != nullptr) {
-        return true; // its colliders are checked one by one as they are hit
+    if (object->getUserIndex() == BulletWorld::BodyObject) {
+        // Its colliders are checked one by one as they are hit; a body with none the ray could
+        // take (a crowd member on a layer outside the mask) is not worth its shape test.
+        const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
+        return body->owner != nullptr &&
+               std::ranges::any_of(body->solids, [this](const ColliderRecord* solid) {
+                   return solid != nullptr && solid->owner != nullptr && Takes(*solid->owner);
+               });
     }
     const Collider* collider = PhysicsWorld::ColliderOf(object, -1);
-    return collider != nullptr && (_hitTriggers || !collider->IsTrigger()) && InMask(*collider, _layerMask);
+    return collider != nullptr && Takes(*collider);
+}
+
+bool RayHitCallback::Takes(const Collider& collider) const {
+    return (_hitTriggers || !collider.IsTrigger()) && InMask(collider, _layerMask);
 }
 
 btScalar RayHitCallback::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
     const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
     Collider* collider = PhysicsWorld::ColliderOf(result.m_collisionObject, child);
-    if (collider == nullptr || (!_hitTriggers && collider->IsTrigger()) || !InMask(*collider, _layerMask)) {
+    if (collider == nullptr || !Takes(*collider)) {
         return m_closestHitFraction;
     }
     m_closestHitFraction = result.m_hitFraction;

@@ -23,6 +23,9 @@ public:
     const btVector3& HitNormal() const { return _normal; }
 
 private:
+    // A collider the ray may stop at: solid unless triggers were asked for, and on a masked layer.
+    bool Takes(const Collider& collider) const;
+
     btVector3 _from{0, 0, 0};
     btVector3 _to{0, 0, 0};
     btVector3 _point{0, 0, 0};
