@@ -73,8 +73,9 @@ void ZombieView::SetPosition(const Platform::Vector2& position) {
     Platform::PhysicsWorld* physics = Platform::PhysicsWorld::CurrentOrNull();
     const auto mask =
         static_cast<std::uint32_t>(_settings != nullptr ? _settings->Running().GroundMask() : 0);
-    if (physics != nullptr && physics->Raycast(Platform::Vector3(position.x, RayHeight, position.y),
-                                               Platform::Math::Down, hit, RayLength, mask)) {
+    // The ground is static: the probe leaves the crowd of moving bodies around it alone.
+    if (physics != nullptr && physics->RaycastStatic(Platform::Vector3(position.x, RayHeight, position.y),
+                                                     Platform::Math::Down, hit, RayLength, mask)) {
         GetTransform().SetPosition(Platform::Vector3(hit.point.x, 0.0f, hit.point.z));
         _yPos = hit.point.y;
         return;

@@ -12,6 +12,8 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <LinearMath/btAabbUtil2.h>
+#include <algorithm>
 #include <btBulletDynamicsCommon.h>
 
 namespace Platform {
@@ -122,6 +124,7 @@ void BulletWorld::AddColliderObject(ColliderRecord& collider) {
     PlaceColliderObject(collider);
     _world->addCollisionObject(&object, static_cast<int>(1u << static_cast<unsigned>(layer)),
                                static_cast<int>(_settings.CollisionMask(layer)));
+    TrackUnsettled(collider);
     if (collider.body == nullptr) {
         ++_settlingColliders;
         _stepsSinceAdded = 0;
@@ -179,6 +182,7 @@ void BulletWorld::BeforeStep() {
 }
 
 void BulletWorld::AfterStep() {
+    PruneUnsettled();
     // Bullet moves a resting proxy into its fixed tree on the second step after it arrived.
     constexpr int SettlingSteps = 3;
     if (_settlingColliders == 0 || ++_stepsSinceAdded < SettlingSteps) {
@@ -196,6 +200,78 @@ void BulletWorld::RemoveColliderObject(ColliderRecord& collider) {
     if (collider.HasObjectInBullet()) {
         _world->removeCollisionObject(collider.object.get());
     }
+    std::erase(_unsettled, &collider);
+}
+
+void BulletWorld::TrackUnsettled(ColliderRecord& collider) {
+    if (collider.body == nullptr && collider.object && collider.object->getBroadphaseHandle() != nullptr &&
+        std::ranges::find(_unsettled, &collider) == _unsettled.end()) {
+        _unsettled.push_back(&collider);
+    }
+}
+
+void BulletWorld::PruneUnsettled() {
+    std::erase_if(_unsettled, [](const ColliderRecord* collider) {
+        return static_cast<btDbvtProxy*>(collider->object->getBroadphaseHandle())->stage ==
+               btDbvtBroadphase::STAGECOUNT;
+    });
+}
+
+namespace {
+
+// Bullet's own per-leaf step of a ray cast, for static collider objects only.
+struct StaticRayTester : btDbvt::ICollide {
+    StaticRayTester(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& callback)
+        : callback(callback) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+    }
+    void Process(const btDbvtNode* leaf) override {
+        Test(*static_cast<btCollisionObject*>(static_cast<btDbvtProxy*>(leaf->data)->m_clientObject));
+    }
+    void Test(btCollisionObject& object) {
+        if (object.getUserIndex() != BulletWorld::ColliderObject ||
+            static_cast<const ColliderRecord*>(object.getUserPointer())->body != nullptr ||
+            callback.m_closestHitFraction == 0 || !callback.needsCollision(object.getBroadphaseHandle())) {
+            return;
+        }
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &object, object.getCollisionShape(),
+                                        object.getWorldTransform(), callback);
+    }
+    btTransform fromPose;
+    btTransform toPose;
+    btCollisionWorld::RayResultCallback& callback;
+};
+
+} // namespace
+
+void BulletWorld::RayTestStatic(const btVector3& from, const btVector3& to,
+                                btCollisionWorld::RayResultCallback& callback) {
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
+    const btVector3 direction = (to - from).normalized();
+    const btVector3 inverse(direction[0] == 0 ? BT_LARGE_FLOAT : 1 / direction[0],
+                            direction[1] == 0 ? BT_LARGE_FLOAT : 1 / direction[1],
+                            direction[2] == 0 ? BT_LARGE_FLOAT : 1 / direction[2]);
+    unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    const btScalar lambdaMax = direction.dot(to - from);
+    StaticRayTester tester(from, to, callback);
+    const btVector3 none(0, 0, 0);
+    broadphase.m_sets[1].rayTestInternal(broadphase.m_sets[1].m_root, from, to, inverse, signs, lambdaMax,
+                                         none, none, _rayStack, tester);
+    // Static colliders still among the moving proxies, one by one; those filed into the fixed tree
+    // since were met above and leave the list.
+    PruneUnsettled();
+    for (ColliderRecord* collider : _unsettled) {
+        btCollisionObject& object = *collider->object;
+        const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+        btScalar param = 1;
+        btVector3 normal;
+        if (btRayAabb(from, to, proxy.m_aabbMin, proxy.m_aabbMax, param, normal)) {
+            tester.Test(object);
+        }
+    }
 }
 
 void BulletWorld::PlaceColliderObject(ColliderRecord& collider) {
@@ -208,6 +284,7 @@ void BulletWorld::PlaceColliderObject(ColliderRecord& collider) {
     if (object.getBroadphaseHandle() != nullptr && !object.isActive()) {
         _world->updateSingleAabb(&object);
     }
+    TrackUnsettled(collider); // a moved proxy goes back among the moving ones
     collider.syncedVersion = transform.Version();
 }
 

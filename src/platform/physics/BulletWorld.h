@@ -2,10 +2,13 @@
 
 #include "platform/math/Math.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <LinearMath/btAlignedObjectArray.h>
 #include <memory>
 #include <vector>
 
 class btBroadphaseInterface;
+struct btDbvtNode;
 struct btDbvtProxy;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
@@ -50,6 +53,11 @@ public:
     // pose Bullet interpolates from.
     void SetBodyPoseFromTransform(BodyRecord& body, bool teleport);
 
+    // Casts a ray at the static colliders only (those with no body, triggers included for the
+    // callback to judge): the moving bodies' part of the broadphase, a crowd's worth, is not walked.
+    void RayTestStatic(const btVector3& from, const btVector3& to,
+                       btCollisionWorld::RayResultCallback& callback);
+
     void AddColliderObject(ColliderRecord& collider);
     void RemoveColliderObject(ColliderRecord& collider);
     void PlaceColliderObject(ColliderRecord& collider);
@@ -65,6 +73,13 @@ public:
     static constexpr int RebalanceBatch = 64;
 
 private:
+    void TrackUnsettled(ColliderRecord& collider);
+    void PruneUnsettled();
+
+    // Static colliders that may still sit in the broadphase's tree of moving proxies (just added or
+    // just moved); the rest are in its tree of fixed ones.
+    std::vector<ColliderRecord*> _unsettled;
+    btAlignedObjectArray<const btDbvtNode*> _rayStack;
     std::vector<btDbvtProxy*> _proxies; // scratch of BeforeStep
     std::vector<btDbvtProxy*> _spread;
     int _settlingColliders = 0; // fixed collider objects added since the last rebuild

@@ -173,6 +173,16 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, std::uint32_t layerMask, Triggers triggers) {
+    return Cast(origin, direction, hit, maxDistance, layerMask, triggers, false);
+}
+
+bool PhysicsWorld::RaycastStatic(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                                 float maxDistance, std::uint32_t layerMask) {
+    return Cast(origin, direction, hit, maxDistance, layerMask, Triggers::Ignore, true);
+}
+
+bool PhysicsWorld::Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                        std::uint32_t layerMask, Triggers triggers, bool staticOnly) {
     const float length = glm::length(direction);
     if (!(length > 1e-6f) || !(maxDistance > 0.0f) || glm::any(glm::isnan(origin)) ||
         !std::isfinite(length)) {
@@ -182,7 +192,11 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction / length * distance);
     _rayCallback->Reset(from, to, layerMask, nullptr, triggers == Triggers::Hit);
-    _bullet->Dynamics().rayTest(from, to, *_rayCallback);
+    if (staticOnly) {
+        _bullet->RayTestStatic(from, to, *_rayCallback);
+    } else {
+        _bullet->Dynamics().rayTest(from, to, *_rayCallback);
+    }
     if (!_rayCallback->hasHit()) {
         return false;
     }

@@ -78,6 +78,10 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction,
                  float maxDistance = std::numeric_limits<float>::infinity(),
                  std::uint32_t layerMask = AllLayers);
+    // As Raycast, against static colliders only (none on a rigid body): much cheaper where a crowd
+    // of moving bodies stands around the ray, as under each of a horde's zombies.
+    bool RaycastStatic(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                       std::uint32_t layerMask);
 
     // The colliders on a layer of `layerMask` whose world bounds meet the box from `min` to `max`
     // (triggers only if asked for), as boxes, into `out` in no particular order. Returns how many
@@ -107,6 +111,9 @@ public:
     static JointRecord* FindJoint(const PhysicsHandle& handle);
 
 private:
+    bool Cast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+              std::uint32_t layerMask, Triggers triggers, bool staticOnly);
+
     friend class Collider;
     friend class Rigidbody;
     friend class WheelCollider;

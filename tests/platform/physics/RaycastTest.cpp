@@ -92,6 +92,40 @@ TEST_F(RaycastTest, CompoundBodiesAreHitColliderByCollider) {
     EXPECT_FALSE(scene.physics.Raycast({0, 0, 0}, {0, 0, 0}, hit)) << "no direction, no ray";
 }
 
+// Bullet files a static collider among its moving proxies when it arrives or moves and into its
+// fixed tree a few steps later: a static cast must meet it in either place, and never a body.
+TEST_F(RaycastTest, StaticCastsMeetStaticCollidersJustAddedMovedOrSettledAndNoBodies) {
+    GameObject& mover = scene.Box("Mover", {10, 0, 5}, {1, 1, 1}, 0, LayerB);
+    const auto staticHit = [&](const Vector3& from, std::uint32_t mask) -> std::pair<std::string, float> {
+        RaycastHit hit;
+        if (!scene.physics.RaycastStatic(from, {0, 0, 1}, hit, 100, mask)) {
+            return {"", 0.0f};
+        }
+        return {hit.collider->Name(), hit.distance};
+    };
+    const auto expectHit = [&](const Vector3& from, std::uint32_t mask, const char* name, float distance,
+                               const char* when) {
+        const auto [found, at] = staticHit(from, mask);
+        EXPECT_EQ(found, name) << when;
+        if (!found.empty()) {
+            EXPECT_NEAR(at, distance, 1e-3f) << when;
+        }
+    };
+    for (const char* when : {"just added", "settled"}) {
+        expectHit({0, 0, 0}, PhysicsWorld::AllLayers, "BoxB", 4.5f, when); // the trigger is ignored
+        expectHit({0, 0, 0}, MaskA, "SphereA", 7.5f, when);
+        expectHit({10, 0, 0}, MaskB, "Mover", 4.5f, when);
+        expectHit({0, 0, 9}, MaskB, "", 0.0f, when); // CapsuleB rides on a body
+        EXPECT_TRUE(scene.physics.Raycast({0, 0, 9}, {0, 0, 1}, 10, MaskB)) << when;
+        scene.world.RunFor(0.2f);
+    }
+    mover.GetTransform().SetPosition({10, 0, 3});
+    scene.world.Step();
+    expectHit({10, 0, 0}, MaskB, "Mover", 2.5f, "just moved");
+    scene.world.RunFor(0.2f);
+    expectHit({10, 0, 0}, MaskB, "Mover", 2.5f, "settled again");
+}
+
 struct Overlap {
     Vector3 min;
     Vector3 max;
