@@ -6,11 +6,16 @@
 #include "core/GameContext.h"
 #include "core/GameViewModel.h"
 #include "core/PauseService.h"
+#include "platform/assets/SceneFileLoader.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/di/Container.h"
 #include "platform/input/Keyboard.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "sound/SoundService.h"
 #include "sound/SoundSettingsService.h"
 #include "sound/SpeedLoopSound.h"
 #include "support/CommandRun.h"
@@ -165,6 +170,50 @@ TEST_F(SoundTest, MMutesAndTheChoiceOutlivesTheSession) {
     host.reset();
     Start();
     EXPECT_FALSE(host->Mixer().Muted());
+}
+
+TEST_F(SoundTest, ThePauseScreensSlidersAndToggleSetTheSoundAndAreKept) {
+    Start();
+    StartLevel();
+    const auto find = [&](const char* path) -> Platform::GameObject* {
+        Platform::SceneManager& scenes = host->GetEngine().Scenes();
+        for (std::size_t i = 0; i < scenes.SceneCount(); ++i) {
+            if (auto* found =
+                    Platform::SceneFileLoader::FindByPath(scenes.GetSceneAt(i).RootObjects(), path)) {
+                return found;
+            }
+        }
+        return nullptr;
+    };
+    auto* music = find("Canvas/Screens/PauseScreen/Music");
+    auto* effects = find("Canvas/Screens/PauseScreen/Effects");
+    auto* mute = find("Canvas/Screens/PauseScreen/Mute");
+    ASSERT_TRUE(music != nullptr && effects != nullptr && mute != nullptr);
+    auto& musicSlider = *music->GetComponent<Platform::Slider>();
+    auto& muteToggle = *mute->GetComponent<Platform::Toggle>();
+    EXPECT_FLOAT_EQ(musicSlider.Value(), Services::SoundSettingsService::DefaultMusicVolume);
+
+    musicSlider.SetValue(0.2f);
+    effects->GetComponent<Platform::Slider>()->SetValue(0.4f);
+    EXPECT_FLOAT_EQ(host->Mixer().MusicVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(host->Mixer().EffectsVolume(), 0.4f);
+    const fs::path file = data / Services::SoundSettingsService::FileName;
+    EXPECT_FALSE(fs::exists(file)) << "a dragged slider is saved once it rests";
+    for (int i = 0; i < static_cast<int>(Services::SoundService::SaveDelay / options.frameTime) + 2; ++i) {
+        Step();
+    }
+    EXPECT_NE(ReadFile(file).find("\"MusicVolume\": 0.2"), std::string::npos) << ReadFile(file);
+
+    muteToggle.SetIsOn(true);
+    EXPECT_TRUE(host->Mixer().Muted());
+    PressM();
+    EXPECT_FALSE(host->Mixer().Muted());
+    EXPECT_FALSE(muteToggle.IsOn()) << "the toggle follows M";
+
+    host.reset();
+    Start();
+    EXPECT_FLOAT_EQ(host->Mixer().MusicVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(host->Mixer().EffectsVolume(), 0.4f);
 }
 
 // Level 8 with a player who never steers ends in a crash. The run is played once here to find the
