@@ -141,6 +141,8 @@ std::optional<int> CommandLine::Parse(int argc, char** argv) {
         "its number), the horde's draws and the automatic player's choice of lane. The same seed gives "
         "the same run. Baked level scenes keep their chunks (bake uses the authoring file's seed).");
     app.add_option("--level", level, "Start from this level scene")->check(NotEmpty);
+    app.add_option("--skin", skin, "Wear this skin of settings.json's _skinsSettings (default: the first)")
+        ->check(NotEmpty);
     auto* levelsOption =
         app.add_option(
                "--levels", levels,

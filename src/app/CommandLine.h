@@ -35,6 +35,7 @@ struct CommandLine {
     std::string dataDir;   // empty: QUORVANE_DATA_DIR or the per-user folder
     std::optional<std::int32_t> seed;
     std::string level; // start from this level scene (its launcher brings the main scene)
+    std::string skin;  // wear this skin once the main scene is up
     bool autoplay = false;
     std::string autoplayMode; // "" plays; "idle" never steers; "keys" plays with the keyboard
     int levels = 0;           // headless autoplay: stop after this many finished runs

@@ -2,6 +2,7 @@
 
 #include "app/ComponentTable.h"
 #include "core/GameContext.h"
+#include "core/SingleInstances.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
@@ -11,8 +12,11 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/PersistentDataPath.h"
 #include "platform/sdk/SdkConfiguration.h"
+#include "skins/GameSkinsService.h"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace Quorvane {
 
@@ -87,12 +91,29 @@ bool GameHost::Start(std::string& error) {
         return false;
     }
 
+    if (!_options.skin.empty()) {
+        const std::vector<std::string> skins = _context->Settings().SkinsSettings().Skins();
+        if (std::find(skins.begin(), skins.end(), _options.skin) == skins.end()) {
+            error = fmt::format("--skin {}: settings.json has no such skin; its skins are {}", _options.skin,
+                                fmt::join(skins, ", "));
+            return false;
+        }
+        _pendingSkin = _options.skin;
+    }
+
     const std::string first = _options.level.empty() ? _assets->BuildList().front().name : _options.level;
     if (_engine.Scenes().LoadScene(first, Platform::LoadSceneMode::Single, error) == nullptr) {
         error = fmt::format("cannot load scene '{}': {}", first, error);
         return false;
     }
     return true;
+}
+
+void GameHost::WearPendingSkin() {
+    if (SingleInstances::Have<Services::GameSkinsService>()) {
+        SingleInstances::Get<Services::GameSkinsService>().ChangeSkin(_pendingSkin);
+        _pendingSkin.clear();
+    }
 }
 
 void GameHost::StartAudio() {

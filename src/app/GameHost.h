@@ -36,7 +36,12 @@ public:
     // Sets up every subsystem and loads the first scene: the main scene, or with `--level` that
     // level scene (whose launcher brings the main scene). False with a message that says what to do.
     bool Start(std::string& error);
-    void Step() { _engine.Step(); }
+    void Step() {
+        _engine.Step();
+        if (!_pendingSkin.empty()) {
+            WearPendingSkin();
+        }
+    }
 
     Platform::Engine& GetEngine() { return _engine; }
     GameContext& Context() { return *_context; }
@@ -53,8 +58,11 @@ public:
 
 private:
     void StartAudio();
+    // Wears `--skin` once the main scene's skin service is there.
+    void WearPendingSkin();
 
     const CommandLine& _options;
+    std::string _pendingSkin;
     Platform::Engine _engine;
     std::optional<Platform::PhysicsWorld> _physics;
     std::unique_ptr<Platform::DesktopSdk> _sdk;

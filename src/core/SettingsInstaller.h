@@ -37,6 +37,7 @@ public:
     void InstallBindings(Platform::Container& container);
     const Services::RoadService::Settings& RoadSettings() const { return _roadSettings; }
     const Services::TruckService::Settings& TruckSettings() const { return _truckSettings; }
+    const Services::GameSkinsService::Settings& SkinsSettings() const { return _skinsSettings; }
 
 private:
     Services::CameraService::Settings _cameraSettings;

@@ -408,6 +408,48 @@ INSTANTIATE_TEST_SUITE_P(
                     Backend{"Xvfb", "xvfb-run -a -s '-screen 0 1280x1280x24'", "xvfb-run"}),
     [](const testing::TestParamInfo<Backend>& param) { return std::string(param.param.name); });
 
+// The desert skin's sand and the snow skin's snow, lit or in shade.
+bool Sand(const Pixel& p) {
+    return p.r > 0.55f && p.r > p.g + 0.08f && p.g > p.b + 0.12f;
+}
+bool Snow(const Pixel& p) {
+    return p.r > 0.78f && p.g > 0.8f && p.b > 0.84f && p.b - p.r < 0.12f;
+}
+
+// Each skin dresses the whole world: a run started with --skin shows its ground beside the road
+// and none of the first skin's grass.
+TEST(WindowSkinFrames, EachSkinShowsItsOwnGroundMidRun) {
+    struct Case {
+        const char* skin;
+        bool (*ground)(const Pixel&);
+    };
+    const Case cases[] = {{"Meadow", Grass}, {"Desert", Sand}, {"Snow", Snow}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skin);
+        std::random_device random;
+        const fs::path folder =
+            fs::temp_directory_path() / ("quorvane-skin-frames-" + std::to_string(random()));
+        const std::string data = (folder / "data").string();
+        const std::string frames = (folder / "frames").string();
+        const Testing::CommandResult run = Testing::RunQuorvane(
+            std::string("--autoplay --levels 1 --skin ") + c.skin + " --data-dir '" + data +
+                "' --capture-dir '" + frames + "'",
+            true,
+            std::string(
+                "env SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS=detect_leaks=0 ") +
+                "XDG_DATA_HOME='" + data + "' SDL_VIDEODRIVER=offscreen");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const Image image(fs::path(frames) / "midrun.png");
+        ASSERT_TRUE(image.Loaded()) << run.output;
+        EXPECT_GT(image.ColourCount(), 20) << "a blank frame";
+        EXPECT_GT(image.Share(c.ground, 0.1f, 0.9f), 0.08f) << "the skin's ground beside the road";
+        if (c.ground != Grass) {
+            EXPECT_LT(image.Share(Grass, 0.1f, 0.9f), 0.01f) << "none of the first skin's grass";
+        }
+        fs::remove_all(folder);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Displays, WindowFrames,
     testing::Values(Backend{"Offscreen", "SDL_VIDEODRIVER=offscreen", "env"},
