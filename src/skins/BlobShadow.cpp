@@ -38,9 +38,10 @@ bool BlobShadow::Place() {
     const Platform::Vector3 from = parent != nullptr ? parent->Position() : transform.Position();
     Platform::RaycastHit hit;
     Platform::PhysicsWorld* physics = Platform::PhysicsWorld::CurrentOrNull();
-    const bool found =
-        physics != nullptr && physics->Raycast(from + Platform::Math::Up * RayStart, Platform::Math::Down,
-                                               hit, RayLength, static_cast<std::uint32_t>(_groundMask));
+    // Shadows fall on the static ground: the ray leaves the crowd of moving bodies around it alone.
+    const bool found = physics != nullptr &&
+                       physics->RaycastStatic(from + Platform::Math::Up * RayStart, Platform::Math::Down, hit,
+                                              RayLength, static_cast<std::uint32_t>(_groundMask));
     const float above = found ? std::max(hit.distance - RayStart, 0.0f) : _fadeHeight;
     const bool shown = above < _fadeHeight;
     if (Platform::MeshRenderer* renderer = Renderer()) {

@@ -10,11 +10,11 @@ class MeshRenderer;
 
 namespace Quorvane {
 
-// A soft dark disc on the ground under its parent (the truck, a zombie): after every frame's
-// movement it drops straight down from the parent onto `_groundMask`, lies flat there turned with
-// the parent's heading, `_size` across (x, z) on the ground and smaller as the parent rises, gone
-// at `_fadeHeight`; with no ground below (a gap, a fall) its renderer is switched off. Its mesh is
-// the renderer's (a flat cylinder): the local scale is set, so the parent must not be scaled.
+// A soft dark disc on the ground under its parent (the truck, a zombie): after every frame's movement it
+// drops straight down from the parent onto the static colliders on `_groundMask`, lies flat there turned
+// with the parent's heading, `_size` across (x, z) on the ground and smaller as the parent rises, gone at
+// `_fadeHeight`; with no ground below (a gap, a fall) its renderer is switched off. Its mesh is the
+// renderer's (a flat cylinder): the local scale is set, so the parent must not be scaled.
 class BlobShadow final : public Platform::Behaviour {
 public:
     void Fields(Platform::FieldVisitor& v) override;
