@@ -36,9 +36,12 @@ WindowPlacement::State WindowPlacement::Choose(const std::optional<State>& remem
 
 std::optional<WindowPlacement::State> WindowPlacement::Load(const std::filesystem::path& file,
                                                             std::string& error) {
+    // A save killed part way leaves its temporary beside the file; nothing else would remove it.
+    Platform::AtomicFile::RemoveStaleTemporaries(file);
     Platform::ReadFailure failure = Platform::ReadFailure::None;
     std::string readError;
-    const std::optional<std::string> text = Platform::ReadTextFile(file, readError, &failure);
+    const std::optional<std::string> text =
+        Platform::ReadTextFile(file, readError, &failure, Platform::JsonMaxBytes);
     if (!text) {
         if (failure != Platform::ReadFailure::Missing) {
             error = readError;

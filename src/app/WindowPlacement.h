@@ -38,7 +38,8 @@ public:
     static State Choose(const std::optional<State>& remembered, int usableWidth, int usableHeight);
 
     // The remembered state; none without an error when nothing is remembered yet, none with an
-    // error naming the file when it cannot be read or is damaged.
+    // error naming the file when it cannot be read or is damaged. Removes what a save killed part
+    // way left behind.
     static std::optional<State> Load(const std::filesystem::path& file, std::string& error);
     static bool Save(const std::filesystem::path& file, const State& state, std::string& error);
 };

@@ -1,7 +1,8 @@
 // A power cut at every write, sync and rename of a save: the next start reads the old record or
 // the new one, never an error and never an older one.
+#include "app/CrashTestFileSystem.h"
+#include "app/WindowPlacement.h"
 #include "core/UserDataService.h"
-#include "game/core/CrashTestFileSystem.h"
 #include "game/core/DataFolder.h"
 #include "platform/json/Json.h"
 #include "platform/sdk/DesktopSdk.h"
@@ -77,6 +78,23 @@ void LogEvents(const Testing::DataFolder& data, std::initializer_list<int> level
     }
 }
 
+// The window's remembered size; the record is its width.
+std::optional<int> ReadWindowPlacement(const Testing::DataFolder& data, std::string& problem) {
+    const std::optional<Quorvane::WindowPlacement::State> state =
+        Quorvane::WindowPlacement::Load(data.File(Quorvane::WindowPlacement::FileName), problem);
+    if (!problem.empty()) {
+        return std::nullopt;
+    }
+    return state ? state->Width : 0;
+}
+
+void SaveWindowPlacement(const Testing::DataFolder& data, int width) {
+    std::string error;
+    ASSERT_TRUE(Quorvane::WindowPlacement::Save(data.File(Quorvane::WindowPlacement::FileName),
+                                                Quorvane::WindowPlacement::State{width, 1000, false}, error))
+        << error;
+}
+
 TEST(CrashPoints, EveryWritePointOfEverySaveLeavesTheOldOrTheNewRecord) {
     const Row rows[] = {
         {"progress file",
@@ -93,6 +111,13 @@ TEST(CrashPoints, EveryWritePointOfEverySaveLeavesTheOldOrTheNewRecord) {
          0,
          6,
          {"user_context"}},
+        {"window placement",
+         [](const Testing::DataFolder& data) { SaveWindowPlacement(data, 500); },
+         [](const Testing::DataFolder& data) { SaveWindowPlacement(data, 600); },
+         ReadWindowPlacement,
+         500,
+         600,
+         {"window.json"}},
         {"event log",
          [](const Testing::DataFolder& data) {
              LogEvents(data, {1, 2});

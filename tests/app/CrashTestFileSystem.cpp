@@ -1,4 +1,4 @@
-#include "game/core/CrashTestFileSystem.h"
+#include "app/CrashTestFileSystem.h"
 
 #include <algorithm>
 #include <cstdio>
