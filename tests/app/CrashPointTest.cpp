@@ -6,6 +6,7 @@
 #include "game/core/DataFolder.h"
 #include "platform/json/Json.h"
 #include "platform/sdk/DesktopSdk.h"
+#include "sound/SoundSettingsService.h"
 #include "support/TestWorld.h"
 
 #include <functional>
@@ -78,6 +79,18 @@ void LogEvents(const Testing::DataFolder& data, std::initializer_list<int> level
     }
 }
 
+// The audio settings as the next start reads them; the record is the music volume in tenths.
+std::optional<int> ReadSoundSettings(const Testing::DataFolder&, std::string&) {
+    Quorvane::Services::SoundSettingsService service;
+    return static_cast<int>(service.MusicVolume() * 10.0f + 0.5f);
+}
+
+void SaveSoundSettings(float musicVolume) {
+    Quorvane::Services::SoundSettingsService service;
+    service.SetMusicVolume(musicVolume);
+    service.Save();
+}
+
 // The window's remembered size; the record is its width.
 std::optional<int> ReadWindowPlacement(const Testing::DataFolder& data, std::string& problem) {
     const std::optional<Quorvane::WindowPlacement::State> state =
@@ -118,6 +131,13 @@ TEST(CrashPoints, EveryWritePointOfEverySaveLeavesTheOldOrTheNewRecord) {
          500,
          600,
          {"window.json"}},
+        {"audio settings",
+         [](const Testing::DataFolder&) { SaveSoundSettings(0.3f); },
+         [](const Testing::DataFolder&) { SaveSoundSettings(0.4f); },
+         ReadSoundSettings,
+         3,
+         4,
+         {"sound_settings"}},
         {"event log",
          [](const Testing::DataFolder& data) {
              LogEvents(data, {1, 2});
