@@ -9,6 +9,7 @@
 #include "ui/CurrentLevelView.h"
 #include "ui/DebugLevelButtonView.h"
 #include "ui/DebugScreenView.h"
+#include "ui/DebugSkinButtonView.h"
 #include "ui/DebugVibrationView.h"
 #include "ui/FrameTimeView.h"
 #include "ui/GameView.h"
@@ -64,6 +65,7 @@ void RegisterFlowComponents(Platform::ComponentRegistry& registry) {
     registry.Register<DebugScreenView>("DebugScreenView");
     registry.Register<DebugLevelButtonView>("DebugLevelButtonView");
     registry.Register<MovementPresetButtonView>("MovementPresetButtonView");
+    registry.Register<DebugSkinButtonView>("DebugSkinButtonView");
     registry.Register<DebugVibrationView>("DebugVibrationView");
     registry.Register<HapticEnabler>("HapticEnabler");
     registry.Register<SliderTextView>("SliderTextView");

@@ -16,7 +16,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "skins/GameSkinsService.h"
 #include "ui/DebugLevelButtonView.h"
+#include "ui/DebugSkinButtonView.h"
 #include "ui/DebugVibrationView.h"
 #include "ui/GameView.h"
 #include "ui/MovementPresetButtonView.h"
@@ -116,6 +118,7 @@ void DebugScreenView::Fields(Platform::FieldVisitor& v) {
     v("_showLevels", _showLevels);
     v("_levelInputField", _levelInputField);
     v("_skinsRoot", _skinsRoot);
+    v("_skinButtonTemplate", _skinButtonTemplate);
     v("_presetsRoot", _presetsRoot);
     v("_presetButtonTemplate", _presetButtonTemplate);
     v("_idfaText", _idfaText);
@@ -125,7 +128,7 @@ void DebugScreenView::Fields(Platform::FieldVisitor& v) {
 }
 
 void DebugScreenView::Inject(Platform::Injector& in) {
-    in(_gameView, _presetService, _levelsService, _userDataService, _sdk);
+    in(_gameView, _presetService, _skinsService, _levelsService, _userDataService, _sdk);
 }
 
 void DebugScreenView::OnEnable() {
@@ -157,6 +160,7 @@ void DebugScreenView::Start() {
     BuildHapticBench();
     BuildLevelButtons();
     BuildPresetButtons();
+    BuildSkinButtons();
     // Enter in the level field plays it too.
     if (Platform::InputField* field = _levelInputField.Get()) {
         _submitted = field->OnSubmit.Subscribe([this](const std::string&) { PlaySelectedLevel(); });
@@ -216,6 +220,20 @@ void DebugScreenView::BuildPresetButtons() {
         MakeCopy(*templ, _presetsRoot.Get()).Setup(_presetService, preset, [this] { Hide(); });
     }
     Arrange(_presetsRoot.Get());
+}
+
+void DebugScreenView::BuildSkinButtons() {
+    const DebugSkinButtonView* templ = _skinButtonTemplate.Get();
+    if (templ == nullptr || _skinsService == nullptr || _skinsService->GetSettings() == nullptr) {
+        return;
+    }
+    const std::vector<std::string> names = _skinsService->GetSettings()->Skins();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        MakeCopy(*templ, _skinsRoot.Get()).Setup(_skinsService, static_cast<int>(i), names[i], [this] {
+            Hide();
+        });
+    }
+    Arrange(_skinsRoot.Get());
 }
 
 int DebugScreenView::SelectedLevelIndex() const {

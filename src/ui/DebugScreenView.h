@@ -23,11 +23,13 @@ class Text;
 namespace Quorvane {
 
 class DebugLevelButtonView;
+class DebugSkinButtonView;
 class DebugVibrationView;
 class GameView;
 class MovementPresetButtonView;
 
 namespace Services {
+class GameSkinsService;
 class LevelsService;
 class SettingsPresetService;
 class UserDataService;
@@ -36,8 +38,7 @@ class UserDataService;
 // The testers' menu, built on its first frame from the game's own lists: a button per level, a
 // field for any level index, a button per movement preset, the haptic test bench, the advertising
 // identifier with copy to the clipboard, the test level and a progress reset that asks first.
-// Every choice that starts or changes something hides the menu. The skins' buttons go under
-// `_skinsRoot` once the skins service exists.
+// Every choice that starts or changes something hides the menu.
 class DebugScreenView final : public Platform::Behaviour {
 public:
     // What the fallback list ends with, after the library's patterns.
@@ -79,6 +80,7 @@ private:
     void BuildHapticBench();
     void BuildLevelButtons();
     void BuildPresetButtons();
+    void BuildSkinButtons();
     void ShowIdentifier();
 
     Platform::Ref<Platform::GameObject> _debugMenu;
@@ -93,6 +95,7 @@ private:
     int _showLevels = 20;
     Platform::Ref<Platform::InputField> _levelInputField;
     Platform::Ref<Platform::Transform> _skinsRoot;
+    Platform::Ref<DebugSkinButtonView> _skinButtonTemplate;
     Platform::Ref<Platform::Transform> _presetsRoot;
     Platform::Ref<MovementPresetButtonView> _presetButtonTemplate;
     Platform::Ref<Platform::Text> _idfaText;
@@ -103,6 +106,7 @@ private:
 
     GameView* _gameView = nullptr;
     Services::SettingsPresetService* _presetService = nullptr;
+    Services::GameSkinsService* _skinsService = nullptr;
     Services::LevelsService* _levelsService = nullptr;
     Services::UserDataService* _userDataService = nullptr;
     Platform::IPublishingSdk* _sdk = nullptr;

@@ -24,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiInput.h"
+#include "skins/GameSkinsService.h"
 #include "truck/TruckService.h"
 #include "ui/DebugScreenView.h"
 #include "ui/FrameTimeView.h"
@@ -322,6 +323,24 @@ TEST_F(DebugScreenTest, APresetButtonAppliesItsBaitDistanceToTheTruck) {
     Open();
     Tap(*Shown("Canvas/Debug/Menu/Presets")[0]);
     EXPECT_EQ(truck.BaitDistance(), before) << "the default preset puts it back";
+}
+
+TEST_F(DebugScreenTest, ASkinButtonPerSkinDressesTheWorldInItAndTheChoiceStays) {
+    Open();
+    const std::vector<Platform::GameObject*> skins = Shown("Canvas/Debug/Menu/Skins");
+    auto& service = host->Context().GetContainer()->Resolve<Services::GameSkinsService>();
+    ASSERT_EQ(static_cast<int>(skins.size()), service.SkinsCount());
+    ASSERT_GE(skins.size(), 3u);
+    const std::vector<std::string> names = service.GetSettings()->Skins();
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        EXPECT_EQ(Label(*skins[i]), names[i]);
+    }
+    Tap(*skins[2]);
+    ASSERT_NE(service.Skin(), nullptr);
+    EXPECT_EQ(service.Skin()->Name(), names[2]);
+    EXPECT_FALSE(Find("Canvas/Debug/Menu")->ActiveSelf()) << "a choice hides the menu";
+    StepSeconds(0.5f);
+    EXPECT_EQ(service.Skin()->Name(), names[2]);
 }
 
 TEST_F(DebugScreenTest, ResettingTheProgressAsksFirstAndOnlyTheConfirmationResets) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/DebugLevelButtonView.h"
+#include "ui/DebugSkinButtonView.h"
 #include "ui/DebugVibrationView.h"
 #include "ui/MovementPresetButtonView.h"
 #include "ui/TruckSpeedView.h"
@@ -73,6 +74,7 @@ TEST_F(ShippedScreensTest, EveryButtonOfTheMainSceneIsBoundToAnOperationThatExis
         const Platform::GameObject& object = button->GetGameObject();
         const bool boundAtRunTime = object.GetComponent<DebugLevelButtonView>() != nullptr ||
                                     object.GetComponent<MovementPresetButtonView>() != nullptr ||
+                                    object.GetComponent<DebugSkinButtonView>() != nullptr ||
                                     object.GetComponent<DebugVibrationView>() != nullptr;
         EXPECT_NE(button->PersistentOnClick().calls.empty(), !boundAtRunTime) << object.Name();
     }
