@@ -4,6 +4,8 @@
 #include "core/LevelsService.h"
 #include "core/UserDataService.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/FieldVisitor.h"
 #include "platform/core/Log.h"
 #include "platform/di/Injector.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -119,6 +122,8 @@ void DebugScreenView::Fields(Platform::FieldVisitor& v) {
     v("_levelInputField", _levelInputField);
     v("_skinsRoot", _skinsRoot);
     v("_skinButtonTemplate", _skinButtonTemplate);
+    v("_soundDropdown", _soundDropdown);
+    v("_soundClips", _soundClips);
     v("_presetsRoot", _presetsRoot);
     v("_presetButtonTemplate", _presetButtonTemplate);
     v("_idfaText", _idfaText);
@@ -161,6 +166,7 @@ void DebugScreenView::Start() {
     BuildLevelButtons();
     BuildPresetButtons();
     BuildSkinButtons();
+    BuildSoundOptions();
     // Enter in the level field plays it too.
     if (Platform::InputField* field = _levelInputField.Get()) {
         _submitted = field->OnSubmit.Subscribe([this](const std::string&) { PlaySelectedLevel(); });
@@ -234,6 +240,34 @@ void DebugScreenView::BuildSkinButtons() {
         });
     }
     Arrange(_skinsRoot.Get());
+}
+
+void DebugScreenView::BuildSoundOptions() {
+    Platform::Dropdown* dropdown = _soundDropdown.Get();
+    if (dropdown == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    for (const std::string& path : _soundClips) {
+        names.push_back(std::filesystem::path(path).stem().string());
+    }
+    dropdown->SetOptions(std::move(names));
+    dropdown->SetValue(0);
+}
+
+void DebugScreenView::PlaySelectedSound() {
+    const Platform::Dropdown* dropdown = _soundDropdown.Get();
+    Platform::AudioMixer* mixer = Platform::Audio::Mixer();
+    if (dropdown == nullptr || mixer == nullptr || dropdown->Value() < 0 ||
+        dropdown->Value() >= static_cast<int>(_soundClips.size())) {
+        return;
+    }
+    if (const Platform::AudioClip* clip =
+            Platform::Audio::Clip(_soundClips[static_cast<std::size_t>(dropdown->Value())])) {
+        Platform::VoiceSettings settings;
+        settings.priority = 255; // asked for by a person: nothing in the game may steal it
+        mixer->Play(*clip, settings);
+    }
 }
 
 int DebugScreenView::SelectedLevelIndex() const {

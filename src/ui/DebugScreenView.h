@@ -61,6 +61,8 @@ public:
     int SelectedLevelIndex() const;
     // Copies the identifier's text to the clipboard and shows the feedback for a second.
     void IdfaClicked();
+    // Plays the clip chosen in the sounds list, so a designer can hear each one.
+    void PlaySelectedSound();
     // The last level of the list, as the player's screens once offered.
     void StartTestLevel();
     // Asks for confirmation; only ConfirmResetProgress clears the saved progress.
@@ -81,12 +83,15 @@ private:
     void BuildLevelButtons();
     void BuildPresetButtons();
     void BuildSkinButtons();
+    void BuildSoundOptions();
     void ShowIdentifier();
 
     Platform::Ref<Platform::GameObject> _debugMenu;
     Platform::Ref<Platform::Slider> _vibroLevelSlider;
     Platform::Ref<Platform::Slider> _vibroFreqShiftSlider;
     Platform::Ref<Platform::Dropdown> _fallbackDropdown;
+    Platform::Ref<Platform::Dropdown> _soundDropdown;
+    std::vector<std::string> _soundClips; // asset paths, in the list's order
     Platform::Ref<Platform::Transform> _vibroRoot;
     Platform::Ref<DebugVibrationView> _debugVibrationTemplate;
     std::vector<Platform::HapticClip> _haptics;

@@ -29,6 +29,7 @@ void RegisterScreenOperations(Platform::MethodRegistry& registry) {
     registry.Register<PauseScreenView>("Restart", &PauseScreenView::Restart);
     registry.Register<PauseScreenView>("Home", &PauseScreenView::Home);
     registry.Register<DebugScreenView>("PlaySelectedLevel", &DebugScreenView::PlaySelectedLevel);
+    registry.Register<DebugScreenView>("PlaySelectedSound", &DebugScreenView::PlaySelectedSound);
     registry.Register<DebugScreenView>("IdfaClicked", &DebugScreenView::IdfaClicked);
     registry.Register<DebugScreenView>("StartTestLevel", &DebugScreenView::StartTestLevel);
     registry.Register<DebugScreenView>("AskResetProgress", &DebugScreenView::AskResetProgress);

@@ -7,6 +7,8 @@
 #include "core/LevelsService.h"
 #include "core/UserDataService.h"
 #include "platform/assets/SceneFileLoader.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -29,6 +31,7 @@
 #include "ui/DebugScreenView.h"
 #include "ui/FrameTimeView.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -341,6 +344,37 @@ TEST_F(DebugScreenTest, ASkinButtonPerSkinDressesTheWorldInItAndTheChoiceStays) 
     EXPECT_FALSE(Find("Canvas/Debug/Menu")->ActiveSelf()) << "a choice hides the menu";
     StepSeconds(0.5f);
     EXPECT_EQ(service.Skin()->Name(), names[2]);
+}
+
+TEST_F(DebugScreenTest, TheSoundsListHoldsEveryClipAndPlayPlaysTheChosenOne) {
+    Open();
+    auto* dropdown = Find("Canvas/Debug/Menu/Sound")->GetComponent<Platform::Dropdown>();
+    ASSERT_NE(dropdown, nullptr);
+    std::vector<std::string> shipped;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(QUORVANE_ASSETS_DIR) / "audio")) {
+        if (entry.path().extension() == ".wav") {
+            shipped.push_back(entry.path().stem().string());
+        }
+    }
+    std::vector<std::string> listed = dropdown->Options();
+    std::sort(shipped.begin(), shipped.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, shipped) << "every clip can be heard from here";
+    for (const std::string& name : dropdown->Options()) {
+        EXPECT_NE(Platform::Audio::Clip("audio/" + name + ".wav"), nullptr) << name;
+    }
+
+    const auto& options = dropdown->Options();
+    const auto explosion = std::find(options.begin(), options.end(), "explosion");
+    ASSERT_NE(explosion, options.end());
+    dropdown->SetValue(static_cast<int>(explosion - options.begin()));
+    Platform::AudioMixer* mixer = Platform::Audio::Mixer();
+    ASSERT_NE(mixer, nullptr);
+    Tap(*Find("Canvas/Debug/Menu/PlaySound"));
+    const int playing = mixer->ActiveVoices();
+    mixer->StopClip(*Platform::Audio::Clip("audio/explosion.wav"));
+    EXPECT_EQ(mixer->ActiveVoices(), playing - 1) << "the explosion was playing";
 }
 
 TEST_F(DebugScreenTest, ResettingTheProgressAsksFirstAndOnlyTheConfirmationResets) {
